@@ -21,7 +21,7 @@ bool FileExists(const std::string& path);
 // A fresh folder under the system's temporary folder, removed with all its
 // content when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -33,6 +33,6 @@ public:
     // Makes a sub-folder and answers its path.
     std::string MakeDir(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };

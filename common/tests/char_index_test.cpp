@@ -16,9 +16,9 @@ struct CharIndexCase {
 
 TEST(FindCharIndex, FindsFirstAndLastWithinCount) {
     const CharIndexCase cases[] = {
-        {"a/b/c", -1, '/', 1, 1},  {"a/b/c", -1, '/', 0, 3},  {"a/b/c", 3, '/', 0, 1},
-        {"a/b/c", 1, '/', 1, -1},  {"abc", -1, '/', 1, -1},   {"abc", -1, '/', 0, -1},
-        {"", -1, '/', 0, -1},      {"/", -1, '/', 0, 0},      {"ab/", 0, '/', 0, -1},
+        {"a/b/c", -1, '/', 1, 1}, {"a/b/c", -1, '/', 0, 3}, {"a/b/c", 3, '/', 0, 1},
+        {"a/b/c", 1, '/', 1, -1}, {"abc", -1, '/', 1, -1},  {"abc", -1, '/', 0, -1},
+        {"", -1, '/', 0, -1},     {"/", -1, '/', 0, 0},     {"ab/", 0, '/', 0, -1},
     };
     for (const CharIndexCase& c : cases) {
         EXPECT_EQ(c.expected, FindCharIndex(c.text, c.count, c.ch, c.first))
