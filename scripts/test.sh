@@ -12,7 +12,7 @@ scripts/setup.sh
 cmake --preset native
 cmake --build --preset native -j "$jobs"
 native_status=0
-ctest --preset native -j "$jobs" || native_status=$?
+ctest --preset native -j "$jobs" 2>&1 | tee build/native-ctest.log || native_status=$?
 
 cmake --preset win32
 cmake --build --preset win32 -j "$jobs"
@@ -31,8 +31,16 @@ scripts/wine-prefix.sh "$WINEPREFIX"
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 win32_status=0
-ctest --preset win32 -j "$jobs" || win32_status=$?
+ctest --preset win32 -j "$jobs" 2>&1 | tee build/win32-ctest.log || win32_status=$?
 
-echo "native tests: $([ $native_status -eq 0 ] && echo passed || echo FAILED)"
-echo "win32 tests: $([ $win32_status -eq 0 ] && echo passed || echo FAILED)"
+# One closing line for both runs, from ctest's own summaries.
+summary() {
+    sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1" | tail -1
+}
+read -r native_failed native_total <<<"$(summary build/native-ctest.log)"
+read -r win32_failed win32_total <<<"$(summary build/win32-ctest.log)"
+failed=$(( ${native_failed:-1} + ${win32_failed:-1} ))
+total=$(( ${native_total:-0} + ${win32_total:-0} ))
+echo "native: ${native_total:-0} tests, ${native_failed:-?} failed; win32: ${win32_total:-0} tests, ${win32_failed:-?} failed"
+echo "tests: $((total - failed)) passed, $failed failed"
 [ $native_status -eq 0 ] && [ $win32_status -eq 0 ]
