@@ -1,0 +1,42 @@
+#include "likeness/candidate.h"
+
+#include <stdio.h>
+
+#include "common/path_separator.h"
+#include "likeness/name_compare.h"
+#include "likeness/signature_expand.h"
+#include "likeness/similarity.h"
+
+int EvaluateCandidate(const char* sourceName,
+                      const char* sourceFolder,
+                      const ReferenceSignature& reference,
+                      int sourceWidth,
+                      int sourceHeight,
+                      const SignatureEntry& candidate,
+                      const char* candidateFolder,
+                      int includeRotations,
+                      double rate,
+                      CandidateHitSink sink,
+                      const SignatureParams& params,
+                      ExtraResults* extra) {
+    if (SameFileName(candidateFolder, sourceFolder) && SameFileName(candidate.name, sourceName)) {
+        return 1;
+    }
+    if (SameTextIgnoringCase(candidate.name, "ZR.ZRSD")) {
+        return 1;
+    }
+
+    ComparisonForm form;
+    bool power = params.mode == LikenessModePower;
+    ExpandSignature(candidate.colour, power ? &candidate.grey : nullptr, &form);
+    double score = ScoreCandidate(reference, sourceWidth, sourceHeight, form, candidate.width, candidate.height,
+                                  includeRotations, params);
+
+    char path[kPathBufferSize];
+    snprintf(path, sizeof path, "%s%c%s", candidateFolder, kPathSeparator, candidate.name);
+    if (score >= rate) {
+        return sink.report(sink.context, path, score, candidate);
+    }
+    OfferExtraResult(extra, path, score);
+    return 1;
+}

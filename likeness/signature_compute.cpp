@@ -1,0 +1,88 @@
+#include "likeness/signature_compute.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "common/path_separator.h"
+#include "likeness/grey_signature.h"
+#include "likeness/index_packing.h"
+#include "likeness/run_frame.h"
+#include "outside/bitmill/bitmill.h"
+
+namespace {
+
+constexpr int kBmifHeaderBytes = 40;
+
+int32_t ReadHeaderField(const uint8_t* block, int offset) {
+    return static_cast<int32_t>(block[offset] | block[offset + 1] << 8 | block[offset + 2] << 16 |
+                                static_cast<uint32_t>(block[offset + 3]) << 24);
+}
+
+int HeaderBitsPerPixel(const uint8_t* block) {
+    return block[14] | block[15] << 8;
+}
+
+// Frees a converted block unless it is the block it was made from.
+void FreeConverted(void* converted, const void* from) {
+    if (converted && converted != from) {
+        RasFree(converted);
+    }
+}
+
+}  // namespace
+
+int ColourSignatureFromBmif(const void* quantised, const SignatureParams& params, StoredSignature* colour) {
+    const uint8_t* block = static_cast<const uint8_t*>(quantised);
+    if (!block || ReadHeaderField(block, 4) != params.side || ReadHeaderField(block, 8) != params.side ||
+        HeaderBitsPerPixel(block) != 8) {
+        return 0;
+    }
+    int n = RasGetColorCntFromBMIF(quantised);
+    if (n < 0 || n > 256) {
+        return 0;
+    }
+    memset(colour->palette, 0, sizeof colour->palette);
+    const uint8_t* table = block + kBmifHeaderBytes;
+    for (int i = 0; i < n && i < kPaletteEntries; ++i) {
+        unsigned blue = table[4 * i], green = table[4 * i + 1], red = table[4 * i + 2];
+        SetPaletteEntry(colour->palette, i, static_cast<uint16_t>((red & 0xF8) << 7 | (green & 0xF8) << 2 | blue >> 3));
+    }
+    // One byte per pixel and 32 pixels a row: the rows need no padding.
+    const uint8_t* pixels = table + 4 * n;
+    PackIndexMap(pixels, params.pixelCount, colour->map);
+    return 1;
+}
+
+int ComputeSignature(const char* folder, const char* name, const SignatureParams& params, ComputedSignature* out) {
+    memset(out, 0, sizeof *out);
+    char path[kPathBufferSize];
+    snprintf(path, sizeof path, "%s%c%s", folder, kPathSeparator, name);
+
+    int fileType = 0, fullWidth = 0, fullHeight = 0;
+    void* picture =
+        RasFileLoadFirstDataReduced(path, DecoderGate, params.side, params.side, &fileType, &fullWidth, &fullHeight);
+    if (!picture) {
+        return 0;
+    }
+    if (fileType == BITMILL_TYPE_NONE) {
+        RasFree(picture);
+        return 1;
+    }
+
+    int result = 0;
+    void* reduced = RasConvOneDataMagSize(picture, params.side, params.side, 2, 0);
+    void* quantised = reduced ? RasConvOneDataBitPerPixel(reduced, 0, 0, 5) : nullptr;
+    if (quantised && ColourSignatureFromBmif(quantised, params, &out->colour)) {
+        if (params.mode == LikenessModePower) {
+            DeriveGreySignature(out->colour, params.pixelCount, &out->grey);
+        }
+        out->decoded = 1;
+        out->width = fullWidth;
+        out->height = fullHeight;
+        result = 1;
+    }
+    FreeConverted(quantised, reduced);
+    FreeConverted(reduced, picture);
+    RasFree(picture);
+    return result;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "likeness/signature_types.h"
+
+constexpr int kLargestDistance = 53;  // whole part of sqrt(3 x 31 x 31)
+constexpr int kColourThreshold = 8;
+constexpr int kGreyThreshold = 24;
+
+// The agreement term of every pair of palette indices (reference index
+// first) for one kind of pass, so that a pass over the cells is a look-up
+// per cell. The palettes are the same for every turn of a reference, so one
+// table serves all four turns.
+struct PairTerms {
+    double term[kPaletteEntries][kPaletteEntries];
+};
+
+// Fills the table for two comparison-palette halves (each 32 entries of 4
+// bytes) compared with the given threshold.
+void BuildPairTerms(const uint8_t* referenceHalf, const uint8_t* candidateHalf, int threshold, PairTerms* terms);
+
+// The mean agreement of the cells of two index maps, between 0 and 1. The
+// terms are added cell by cell in map order, so the sum is the same double a
+// direct comparison of the palette entries gives.
+double CellAgreement(const uint8_t* referenceMap, const uint8_t* candidateMap, const PairTerms& terms, int pixelCount);
+
+// One candidate's tables, built when a pass first needs them.
+struct CandidateTerms {
+    const uint8_t* referenceColourPalette;
+    const uint8_t* referenceGreyPalette;
+    const ComparisonForm* candidate;
+    bool haveRaw, haveNormalised, haveGrey;
+    PairTerms raw, normalised, grey;
+};
+
+void StartCandidateTerms(const ReferenceSignature& reference, const ComparisonForm& candidate, CandidateTerms* terms);
+
+// The score in per cent of one turn of the reference against the candidate,
+// with the size and shape correction.
+double ScoreTurn(const uint8_t* referenceColourMap,
+                 const uint8_t* referenceGreyMap,
+                 int referenceWidth,
+                 int referenceHeight,
+                 int candidateWidth,
+                 int candidateHeight,
+                 const SignatureParams& params,
+                 CandidateTerms* terms);
+
+// The score of a candidate against the reference, with the best turned
+// score (lowered by the rotation factor) when rotations are included.
+double ScoreCandidate(const ReferenceSignature& reference,
+                      int referenceWidth,
+                      int referenceHeight,
+                      const ComparisonForm& candidate,
+                      int candidateWidth,
+                      int candidateHeight,
+                      int includeRotations,
+                      const SignatureParams& params);
