@@ -1,0 +1,145 @@
+#include "quenby/shell/hit_store.h"
+
+#include <string.h>
+
+#include "outside/bitmill/bitmill.h"
+#include "quenby/lists/path_compare.h"
+
+namespace {
+
+SearchTab gTabs[kTabCount];
+
+// A copy of text from the raster heap, or null.
+char* CopyText(const char* text) {
+    size_t size = strlen(text) + 1;
+    char* copy = static_cast<char*>(RasMalloc(size));
+    if (copy) {
+        RasMemcpy(copy, text, size);
+    }
+    return copy;
+}
+
+// Makes room for one more element of an array that starts at two and
+// doubles: a new block, the used part copied, the old block freed.
+bool GrowArray(void** array, int* capacity, int used, size_t elementSize) {
+    if (used < *capacity) {
+        return true;
+    }
+    int newCapacity = *capacity == 0 ? 2 : *capacity * 2;
+    void* grown = RasMalloc(static_cast<size_t>(newCapacity) * elementSize);
+    if (!grown) {
+        return false;
+    }
+    if (*array) {
+        RasMemcpy(grown, *array, static_cast<size_t>(used) * elementSize);
+        RasFree(*array);
+    }
+    *array = grown;
+    *capacity = newCapacity;
+    return true;
+}
+
+void FreeGroup(HitGroup* group) {
+    for (int i = 0; i < group->entryCount; i++) {
+        RasFree(group->entries[i].path);
+    }
+    RasFree(group->entries);
+    RasFree(group->key);
+    RasMemset(group, 0, sizeof(*group));
+}
+
+void ForgetGroups(SearchTab* record, int tab) {
+    RasFree(record->groups);
+    record->groups = nullptr;
+    record->groupCount = 0;
+    record->groupCapacity = 0;
+    if (tab == kSearchAllTab) {
+        record->path[0] = 0;
+    }
+}
+
+}  // namespace
+
+SearchTab* GetSearchTab(int tab) {
+    return (tab >= 0 && tab < kTabCount) ? &gTabs[tab] : nullptr;
+}
+
+int OpenHitGroup(int tab, const char* key) {
+    SearchTab* record = GetSearchTab(tab);
+    if (!record || !key) {
+        return 0;
+    }
+    void* groups = record->groups;
+    if (!GrowArray(&groups, &record->groupCapacity, record->groupCount, sizeof(HitGroup))) {
+        return 0;
+    }
+    record->groups = static_cast<HitGroup*>(groups);
+    HitGroup* group = &record->groups[record->groupCount];
+    RasMemset(group, 0, sizeof(*group));
+    group->key = CopyText(key);
+    if (!group->key) {
+        return 0;
+    }
+    record->groupCount++;
+    return 1;
+}
+
+int StoreHit(int tab, const char* path, double score) {
+    SearchTab* record = GetSearchTab(tab);
+    if (!record || !path) {
+        return 0;
+    }
+    if (tab == kSourceTab && record->groupCount == 0 && !OpenHitGroup(tab, record->path)) {
+        return 0;
+    }
+    if (record->groupCount == 0) {
+        return 0;
+    }
+    HitGroup* group = &record->groups[record->groupCount - 1];
+    void* entries = group->entries;
+    if (!GrowArray(&entries, &group->entryCapacity, group->entryCount, sizeof(HitEntry))) {
+        return 0;
+    }
+    group->entries = static_cast<HitEntry*>(entries);
+    HitEntry* entry = &group->entries[group->entryCount];
+    entry->path = CopyText(path);
+    if (!entry->path) {
+        return 0;
+    }
+    entry->score = score;
+    group->entryCount++;
+    return 1;
+}
+
+void RemoveHitGroup(int tab, int index) {
+    SearchTab* record = GetSearchTab(tab);
+    if (!record) {
+        return;
+    }
+    if (record->groupCount > 0 && index >= 0 && index < record->groupCount) {
+        HitGroup* group = &record->groups[index];
+        if (tab == kSearchAllTab && group->key && ComparePathsFolded(group->key, record->path) == 0) {
+            record->path[0] = 0;
+        }
+        FreeGroup(group);
+        record->groupCount--;
+        if (index < record->groupCount) {
+            record->groups[index] = record->groups[record->groupCount];
+            RasMemset(&record->groups[record->groupCount], 0, sizeof(HitGroup));
+        }
+    }
+    if (record->groupCount <= 0) {
+        ForgetGroups(record, tab);
+    }
+}
+
+void ReleaseTabHits(int tab) {
+    SearchTab* record = GetSearchTab(tab);
+    if (!record) {
+        return;
+    }
+    for (int i = record->groupCount - 1; i >= 0; i--) {
+        FreeGroup(&record->groups[i]);
+    }
+    ForgetGroups(record, tab);
+}
