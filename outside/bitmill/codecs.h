@@ -1,0 +1,33 @@
+#pragma once
+
+#include "outside/bitmill/decode.h"
+
+// The decoders behind the loader. The platform's dispatch chooses, per type
+// code, the layer's own decoder or a library (native) or the Windows Imaging
+// Component (Windows).
+
+namespace bitmill {
+
+DecodeStatus DecodeWithCodec(int type, const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+
+// Whether the platform's dispatch decodes this type code at all.
+bool CodecDecodesType(int type);
+
+// The open-dialog filter text of the formats the platform decodes.
+const char* DecodableFileSpec();
+
+// Takes and releases what the platform's codecs need (COM on Windows).
+bool PrepareCodecs();
+void ReleaseCodecs();
+void UseSystemCodecs(bool use);
+
+// The layer's own decoders and the libraries' (each in its own file).
+DecodeStatus DecodeBmp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+DecodeStatus DecodeGif(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+DecodeStatus DecodeTiff(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+DecodeStatus DecodeWebp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+DecodeStatus DecodeWithWic(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+
+}  // namespace bitmill
