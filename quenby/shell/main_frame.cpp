@@ -1,0 +1,122 @@
+#include "quenby/shell/main_frame.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+#include <vfw.h>
+
+#include "outside/bitmill/bitmill.h"
+#include "quenby/shell/hit_store.h"
+#include "quenby/shell/panel_ids.h"
+#include "quenby/shell/search_panel.h"
+#include "quenby/shell/search_run.h"
+#include "quenby/shell/settings.h"
+#include "quenby/shell/ui_text.h"
+
+namespace {
+
+struct MainWindowState {
+    HWND window;
+    HDRAWDIB drawDib;
+    int gifType;
+    int tiffType;
+};
+
+MainWindowState gMain = {};
+
+LRESULT OnCreate(HWND window) {
+    gMain.window = window;
+    char title[1100];
+    snprintf(title, sizeof(title), "%s - %s", "Quenby", GetSearchTab(kSourceTab)->path);
+    SetWindowTextUtf8(window, title);
+
+    HDC screen = GetDC(nullptr);
+    int bits = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    if (bits == 8 && !gMain.drawDib) {
+        gMain.drawDib = DrawDibOpen();
+    }
+    gMain.gifType = GetRasFileType("*.GIF", 0);
+    gMain.tiffType = GetRasFileType("*.TIF", 0);
+
+    // The panel's template uses the tab control and the progress bar.
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    CreateSearchPanel(window);
+    return 0;
+}
+
+void RememberGeometry(HWND window) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    if (!GetWindowPlacement(window, &placement)) {
+        return;
+    }
+    AppSettings& settings = Settings();
+    settings.mainMaximum = placement.showCmd == SW_SHOWMAXIMIZED ? 1 : 0;
+    const RECT& normal = placement.rcNormalPosition;
+    settings.mainX = normal.left;
+    settings.mainY = normal.top;
+    settings.mainW = normal.right - normal.left;
+    settings.mainH = normal.bottom - normal.top;
+}
+
+LRESULT OnClose(HWND window) {
+    if (IsSearchRunning()) {
+        // The engine must return first; the close comes back after it.
+        CloseAfterRun(window);
+        return 0;
+    }
+    RememberGeometry(window);
+    DestroyWindow(window);
+    if (gMain.drawDib) {
+        DrawDibClose(gMain.drawDib);
+        gMain.drawDib = nullptr;
+    }
+    return 0;
+}
+
+LRESULT OnSize(int width, int height) {
+    if (HWND panel = SearchPanelWindow()) {
+        MoveWindow(panel, 0, 0, width, height, TRUE);
+    }
+    return 0;
+}
+
+LRESULT OnPositionChanging(WINDOWPOS* position) {
+    int minimumWidth = 0, minimumHeight = 0;
+    SearchPanelMinimumSize(&minimumWidth, &minimumHeight);
+    if (!(position->flags & SWP_NOSIZE)) {
+        if (position->cx < minimumWidth) {
+            position->cx = minimumWidth;
+        }
+        if (position->cy < minimumHeight) {
+            position->cy = minimumHeight;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK MainFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate(window);
+        case WM_SIZE:
+            return OnSize(LOWORD(lParam), HIWORD(lParam));
+        case WM_CLOSE:
+            return OnClose(window);
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_WINDOWPOSCHANGING:
+            return OnPositionChanging(reinterpret_cast<WINDOWPOS*>(lParam));
+        case WM_CHAR:
+            if (wParam == VK_RETURN && SearchPanelWindow()) {
+                SendMessageA(SearchPanelWindow(), WM_COMMAND, MAKEWPARAM(kStartStopButton, BN_CLICKED), 0);
+                return 0;
+            }
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

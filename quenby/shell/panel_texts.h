@@ -1,0 +1,30 @@
+#pragma once
+
+#include "quenby/shell/startup_values.h"
+
+// A text the program shows, in both interface languages (UTF-8).
+struct UiText {
+    const char* english;
+    const char* japanese;
+};
+
+// The text of the current interface language.
+inline const char* Pick(const UiText& text) {
+    return IsJapaneseInterface() ? text.japanese : text.english;
+}
+
+constexpr UiText kStartText = {"Start", "検索開始"};
+constexpr UiText kStopText = {"Stop", "検索中止"};
+constexpr UiText kSearchingText = {"During the image search", "画像検索中"};
+constexpr UiText kSearchDoneText = {"Image search completion", "画像検索終了"};
+constexpr UiText kSearchCancelledText = {"Cancel to execute Command .", "コマンドの実行をキャンセルしました。"};
+constexpr UiText kChooserTitle = {"Reference", "参照フォルダ"};
+constexpr UiText kSourceTabText = {"Source image", "検索元画像"};
+constexpr UiText kSearchAllTabText = {"Search All images", "すべての画像検索"};
+constexpr UiText kImageSearchText = {"Image search", "画像検索"};
+
+constexpr UiText kSortOrderTexts[] = {
+    {"Name-Order", "名前順"}, {"Date-Order", "日付順"},  {"Extent-Order", "拡張子順"}, {"Size-Order", "サイズ順"},
+    {"Area-Order", "面積順"}, {"Width-Order", "横幅順"}, {"Height-Order", "縦幅順"},   {"Result-Order", "結果順"},
+};
+constexpr UiText kSortDirectionTexts[] = {{"Up", "昇順"}, {"Down", "降順"}};

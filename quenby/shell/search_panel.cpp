@@ -1,0 +1,195 @@
+#include "quenby/shell/search_panel.h"
+
+#include <commctrl.h>
+
+#include "quenby/commands/screen.h"
+#include "quenby/shell/dialog_templates.h"
+#include "quenby/shell/hosted_window.h"
+#include "quenby/shell/panel_ids.h"
+#include "quenby/shell/panel_layout.h"
+#include "quenby/shell/search_run.h"
+#include "quenby/shell/tab_switch.h"
+#include "quenby/shell/view_links.h"
+
+namespace {
+
+struct SearchPanelState {
+    HWND panel;
+    HWND mainWindow;
+    HWND toolbar;
+    HWND resultList;
+    int minimumWidth;
+    int minimumHeight;
+    WNDPROC editProcedure;
+};
+
+SearchPanelState gPanel = {};
+
+LayoutRect ScreenRect(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// Enter in the rate and next-count fields starts or stops a run.
+LRESULT CALLBACK NumberFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+    if ((message == WM_CHAR || message == WM_KEYDOWN) && wParam == VK_RETURN) {
+        if (message == WM_CHAR) {
+            PostMessageA(gPanel.panel, WM_COMMAND, MAKEWPARAM(kStartStopButton, BN_CLICKED), 0);
+        }
+        return 0;
+    }
+    if (message == WM_GETDLGCODE && lParam) {
+        const MSG* pending = reinterpret_cast<const MSG*>(lParam);
+        if (pending->wParam == VK_RETURN) {
+            return DLGC_WANTALLKEYS;
+        }
+    }
+    return CallWindowProcA(gPanel.editProcedure, field, message, wParam, lParam);
+}
+
+void SubclassNumberFields(HWND panel) {
+    const int fields[] = {kRateField, kNextCountField};
+    for (int id : fields) {
+        HWND field = GetDlgItem(panel, id);
+        WNDPROC previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NumberFieldProc)));
+        if (!gPanel.editProcedure) {
+            gPanel.editProcedure = previous;
+        }
+    }
+}
+
+// Grows the main window so that the result group box shows, and keeps that
+// size as the smallest one.
+void FitMainWindowToPanel(HWND panel) {
+    LayoutRect window = ScreenRect(gPanel.mainWindow);
+    LayoutRect box = ScreenRect(GetDlgItem(panel, kResultGroupBox));
+    MinimumTrackSize(window, box, &gPanel.minimumWidth, &gPanel.minimumHeight);
+    WorkArea work = GetWorkArea();
+    LayoutRect area{work.left, work.top, work.left + work.width, work.top + work.height};
+    LayoutRect grown = GrowWindowToShowBox(window, box, area);
+    if (grown.left != window.left || grown.top != window.top || grown.right != window.right ||
+        grown.bottom != window.bottom) {
+        MoveWindow(gPanel.mainWindow, grown.left, grown.top, grown.right - grown.left, grown.bottom - grown.top, TRUE);
+    }
+}
+
+// Moves a control's right and bottom edges (screen coordinates; -1 keeps
+// an edge) and answers its new screen rectangle.
+RECT MoveControlEdges(HWND panel, int id, int right, int bottom, int top = -1) {
+    HWND control = GetDlgItem(panel, id);
+    RECT rect;
+    GetWindowRect(control, &rect);
+    if (right >= 0) {
+        rect.right = right;
+    }
+    if (bottom >= 0) {
+        rect.bottom = bottom;
+    }
+    if (top >= 0) {
+        rect.top = top;
+    }
+    RECT screen = rect;
+    MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&rect), 2);
+    MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    return screen;
+}
+
+void OnPanelSize(HWND panel) {
+    RECT panelRect;
+    GetWindowRect(panel, &panelRect);
+    RECT status;
+    GetWindowRect(GetDlgItem(panel, kStatusLine), &status);
+    int statusHeight = status.bottom - status.top;
+    MoveControlEdges(panel, kStatusLine, panelRect.right, panelRect.bottom, panelRect.bottom - statusHeight);
+    MoveControlEdges(panel, kFolderField, panelRect.right - 10, -1);
+    MoveControlEdges(panel, kSeparatorLine, panelRect.right, -1);
+    MoveControlEdges(panel, kTabControl, -1, panelRect.bottom - (statusHeight + 5));
+    MoveControlEdges(panel, kResultGroupBox, panelRect.right - 5, panelRect.bottom - (statusHeight + 5));
+    MoveControlEdges(panel, kToolbarPlaceholder, panelRect.right - 15, -1);
+    FitHostedWindow(gPanel.toolbar, GetDlgItem(panel, kToolbarPlaceholder));
+    MoveControlEdges(panel, kResultListPlaceholder, panelRect.right - 15, panelRect.bottom - (statusHeight + 15));
+    FitHostedWindow(gPanel.resultList, GetDlgItem(panel, kResultListPlaceholder));
+    PlaceCurrentPage(panel);
+    FollowPanelSizeOnPage(panel, statusHeight);
+    InvalidateRect(panel, nullptr, TRUE);
+}
+
+BOOL OnPanelInit(HWND panel) {
+    gPanel.panel = panel;
+    InitSearchRun(panel);
+    FillSortBoxes(panel, 1);
+    FitMainWindowToPanel(panel);
+    gPanel.resultList =
+        CreateHostedWindow(panel, kResultListPlaceholder, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER,
+                           COLOR_WINDOW, "QuenbyDstViewClass", ResultListWindowProc);
+    gPanel.toolbar = CreateHostedWindow(panel, kToolbarPlaceholder, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                                        COLOR_BTNFACE, "QuenbyToolClass", ToolbarWindowProc);
+    SubclassNumberFields(panel);
+    InitTabPages(panel);
+    SetFocus(GetDlgItem(panel, kStartStopButton));
+    return FALSE;
+}
+
+BOOL OnPanelCommand(HWND panel, int id, int code) {
+    switch (id) {
+        case kStartStopButton:
+            StartOrStopSearch(panel);
+            return TRUE;
+        case kFolderChooserButton:
+            ChooseSearchFolder(panel);
+            return TRUE;
+        case kRateField:
+        case kNextCountField:
+            if (code == EN_CHANGE) {
+                CheckNumberField(panel, id);
+            }
+            return TRUE;
+        case kSortOrderBox:
+        case kSortDirectionBox:
+            OnSortBoxChange(panel, id, 1);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK SearchPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return OnPanelInit(panel);
+        case WM_SIZE:
+            OnPanelSize(panel);
+            return TRUE;
+        case WM_COMMAND:
+            return OnPanelCommand(panel, LOWORD(wParam), HIWORD(wParam));
+        case WM_NOTIFY:
+            if (reinterpret_cast<const NMHDR*>(lParam)->idFrom == kTabControl &&
+                reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE) {
+                SwitchTab(panel);
+                return TRUE;
+            }
+            return FALSE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+HWND CreateSearchPanel(HWND mainWindow) {
+    gPanel.mainWindow = mainWindow;
+    const DLGTEMPLATE* panelTemplate = FindDialogTemplate("LIKENESSDLG");
+    if (!panelTemplate) {
+        return nullptr;
+    }
+    return CreateDialogIndirectParamW(GetModuleHandleA(nullptr), panelTemplate, mainWindow, SearchPanelProc, 0);
+}
+
+HWND SearchPanelWindow() {
+    return gPanel.panel;
+}
+
+void SearchPanelMinimumSize(int* width, int* height) {
+    *width = gPanel.minimumWidth;
+    *height = gPanel.minimumHeight;
+}

@@ -1,0 +1,241 @@
+#include "quenby/shell/search_run.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "likeness/likeness.h"
+#include "outside/toolbelt/toolbelt.h"
+#include "quenby/lists/path_compare.h"
+#include "quenby/shell/ascii_text.h"
+#include "quenby/shell/hit_store.h"
+#include "quenby/shell/panel_ids.h"
+#include "quenby/shell/panel_texts.h"
+#include "quenby/shell/search_values.h"
+#include "quenby/shell/startup_values.h"
+#include "quenby/shell/tab_pages.h"
+#include "quenby/shell/tab_switch.h"
+#include "quenby/shell/ui_services.h"
+#include "quenby/shell/ui_text.h"
+#include "quenby/shell/view_links.h"
+
+namespace {
+
+constexpr int kStatusTextSize = 2048;
+
+struct SearchRunState {
+    HWND panel;
+    char lastProgress[64];
+    char lastStatus[kStatusTextSize];
+    int nextCount;
+    int mode;
+    int running;
+    HWND closeWhenDone;
+};
+
+SearchRunState gRun = {nullptr, "", "", 5, LikenessModePower, 0, nullptr};
+
+int ButtonReadsStart() {
+    char text[1024];
+    return GetWindowTextUtf8(GetDlgItem(gRun.panel, kStartStopButton), text, sizeof(text)) &&
+           EqualsIgnoringAsciiCase(text, Pick(kStartText));
+}
+
+void WriteFieldNumber(int id, int value) {
+    char text[16];
+    snprintf(text, sizeof(text), "%d", value);
+    SetDlgItemTextUtf8(gRun.panel, id, text);
+}
+
+int IsChecked(int id) {
+    return IsDlgButtonChecked(gRun.panel, id) == BST_CHECKED ? 1 : 0;
+}
+
+int QUENBY_CALL OnProgress(int total, int done) {
+    ShowProgress(total, done);
+    PumpMessages();
+    return ButtonReadsStart() ? 0 : 1;
+}
+
+int QUENBY_CALL OnHit(const char* path, double score) {
+    ResultListAddItem(path, score);
+    int stored = StoreHit(kSourceTab, path, score);
+    PumpMessages();
+    return stored;
+}
+
+int QUENBY_CALL OnGroup(const char* referencePath, int count, LikenessMatch* items) {
+    GroupListAddReference(referencePath);
+    if (!OpenHitGroup(kSearchAllTab, referencePath)) {
+        return 0;
+    }
+    const char* selected = GetSearchTab(kSearchAllTab)->path;
+    bool shown = selected[0] == 0 || ComparePathsFolded(referencePath, selected) == 0;
+    int stored = 1;
+    for (int i = 0; i < count; i++) {
+        if (shown) {
+            ResultListAddItem(items[i].path, items[i].score);
+        }
+        stored = StoreHit(kSearchAllTab, items[i].path, items[i].score);
+        if (!stored) {
+            break;
+        }
+    }
+    PumpMessages();
+    return stored;
+}
+
+void RunSearch() {
+    char text[1024] = "";
+    GetWindowTextUtf8(GetDlgItem(gRun.panel, kRateField), text, sizeof(text));
+    int rate = RateFromFieldText(text);
+    WriteFieldNumber(kRateField, rate);
+
+    GetWindowTextUtf8(GetDlgItem(gRun.panel, kNextCountField), text, sizeof(text));
+    gRun.nextCount = NextCountFromFieldText(text, gRun.nextCount);
+    WriteFieldNumber(kNextCountField, gRun.nextCount);
+
+    char folder[1024] = "";
+    GetDlgItemTextA(gRun.panel, kFolderField, folder, sizeof(folder));
+    int subfolders = IsChecked(kSubfoldersCheck);
+    int rotations = IsChecked(kRotationCheck);
+    gRun.mode = IsChecked(kPowerCheck) ? LikenessModePower : LikenessModeNormal;
+
+    CancelThumbnailRequests();
+    ResultListClearSelection();
+    RefreshToolButtons();
+    ShowProgress(0, 0);
+    ShowResultCount(gRun.panel, 0);
+    ShowStatusText(Pick(kSearchingText));
+    EnableSearchControls(0);
+    SetDlgItemTextUtf8(gRun.panel, kStartStopButton, Pick(kStopText));
+    ResultListClear();
+
+    gRun.running = 1;
+    int result;
+    if (CurrentTabIndex() == kSourceTab) {
+        ReleaseTabHits(kSourceTab);
+        result = LKLikeness(GetSearchTab(kSourceTab)->path, folder, subfolders, rate,
+                            static_cast<unsigned>(gRun.nextCount), rotations, OnHit, OnProgress, gRun.mode);
+    } else {
+        GroupListClear();
+        ReleaseTabHits(kSearchAllTab);
+        ShowGroupCount(0);
+        result = LKLikenessAll(folder, subfolders, rotations, OnGroup, OnProgress, gRun.mode);
+    }
+    gRun.running = 0;
+
+    ShowStatusText(Pick(result ? kSearchDoneText : kSearchCancelledText));
+    SetDlgItemTextUtf8(gRun.panel, kStartStopButton, Pick(kStartText));
+    EnableSearchControls(1);
+}
+
+}  // namespace
+
+void InitSearchRun(HWND panel) {
+    gRun.panel = panel;
+    gRun.lastProgress[0] = 0;
+    gRun.lastStatus[0] = 0;
+    ShowResultCount(panel, 0);
+    SetDlgItemTextUtf8(panel, kRateField, "70");
+    WriteFieldNumber(kNextCountField, gRun.nextCount);
+    SetDlgItemTextUtf8(panel, kFolderField, GetStartupValues().searchFolder);
+    CheckDlgButton(panel, kSubfoldersCheck, BST_CHECKED);
+    CheckDlgButton(panel, kPowerCheck, gRun.mode == LikenessModePower ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(panel, kRotationCheck, BST_CHECKED);
+    SendDlgItemMessageA(panel, kProgressBar, PBM_SETRANGE32, 0, kProgressSteps);
+    ShowProgress(0, 0);
+}
+
+void StartOrStopSearch(HWND panel) {
+    if (panel != gRun.panel) {
+        return;
+    }
+    if (!ButtonReadsStart()) {
+        // The engine sees the start text at its next progress poll and ends;
+        // the inputs stay disabled until it has returned.
+        SetDlgItemTextUtf8(panel, kStartStopButton, Pick(kStartText));
+        return;
+    }
+    if (gRun.running) {
+        // A run that was asked to stop has not returned yet: the engine is
+        // not re-entrant.
+        return;
+    }
+    RunSearch();
+    if (gRun.closeWhenDone) {
+        HWND mainWindow = gRun.closeWhenDone;
+        gRun.closeWhenDone = nullptr;
+        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    }
+}
+
+int IsSearchRunning() {
+    return gRun.running;
+}
+
+void CloseAfterRun(HWND mainWindow) {
+    gRun.closeWhenDone = mainWindow;
+    SetDlgItemTextUtf8(gRun.panel, kStartStopButton, Pick(kStartText));
+}
+
+void CheckNumberField(HWND panel, int id) {
+    char text[1024];
+    if (!GetWindowTextUtf8(GetDlgItem(panel, id), text, sizeof(text))) {
+        return;
+    }
+    char replacement[16];
+    int maximum = id == kRateField ? 100 : kMaxNextCount;
+    if (CheckNumberFieldText(text, maximum, replacement, sizeof(replacement))) {
+        SetDlgItemTextUtf8(panel, id, replacement);
+    }
+}
+
+void ChooseSearchFolder(HWND panel) {
+    char folder[1024] = "";
+    GetDlgItemTextA(panel, kFolderField, folder, sizeof(folder));
+    if (GetDirNameWithList22(panel, Pick(kChooserTitle), folder, sizeof(folder), 1)) {
+        SetDlgItemTextUtf8(panel, kFolderField, folder);
+    }
+}
+
+void ShowStatusText(const char* text) {
+    if (!gRun.panel || !text || EqualsIgnoringAsciiCase(text, gRun.lastStatus)) {
+        return;
+    }
+    snprintf(gRun.lastStatus, sizeof(gRun.lastStatus), "%s", text);
+    SetDlgItemTextUtf8(gRun.panel, kStatusLine, gRun.lastStatus);
+}
+
+void ShowProgress(int total, int done) {
+    char text[64];
+    FormatProgressText(total, done, text, sizeof(text));
+    if (!gRun.panel || strcmp(text, gRun.lastProgress) == 0) {
+        return;
+    }
+    strcpy(gRun.lastProgress, text);
+    SetDlgItemTextUtf8(gRun.panel, kProgressText, text);
+    SendDlgItemMessageA(gRun.panel, kProgressBar, PBM_SETPOS, static_cast<WPARAM>(ProgressBarPosition(total, done)), 0);
+}
+
+void EnableSearchControls(int enable) {
+    HWND panel = gRun.panel;
+    if (!panel) {
+        return;
+    }
+    const int followers[] = {kTabControl, kSubfoldersCheck, kPowerCheck, kRotationCheck, kFolderChooserButton};
+    for (int id : followers) {
+        EnableWindow(GetDlgItem(panel, id), enable);
+    }
+    HWND sourcePage = CurrentTabIndex() == kSourceTab ? CurrentTabPage() : nullptr;
+    EnableWindow(GetDlgItem(panel, kRateField), sourcePage ? enable : FALSE);
+    EnableWindow(GetDlgItem(panel, kNextCountField), sourcePage ? enable : FALSE);
+    if (sourcePage) {
+        EnableWindow(GetDlgItem(sourcePage, kSourceChooserButton), enable);
+    }
+    if (HWND list = ResultListWindow()) {
+        EnableWindow(list, enable);
+    }
+    ResultListSetEnabled(enable);
+    SetToolbarActive(enable);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <windows.h>
+
+// What the search panel asks of the two list views and the toolbar.
+
+// The result list: its window (null before creation), and the operations
+// a run and a tab switch use.
+LRESULT CALLBACK ResultListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+HWND ResultListWindow();
+int ResultListAddItem(const char* path, double score);
+void ResultListClear();
+void ResultListClearSelection();
+void ResultListSetEnabled(int enabled);
+int ResultListSortType();
+int ResultListSortUp();
+void ResultListSetSort(int sortType, int sortUp);
+
+// The group list of the search-all page.
+LRESULT CALLBACK GroupListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int GroupListAddReference(const char* path);
+void GroupListClear();
+void GroupListSelectByPath(const char* path);
+int GroupListSortType();
+int GroupListSortUp();
+void GroupListSetSort(int sortType, int sortUp);
+
+// Tells both lists' thumbnail makers to drop their pending requests.
+void CancelThumbnailRequests();
+
+// The toolbar.
+LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void RefreshToolButtons();
+void SetToolbarActive(int active);
