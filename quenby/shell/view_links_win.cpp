@@ -1,0 +1,106 @@
+#include "quenby/shell/view_links.h"
+
+#include "quenby/lists/list_operations.h"
+#include "quenby/lists/list_view.h"
+#include "quenby/lists/result_item.h"
+
+namespace {
+
+HWND ViewOf(const ResultList* list) {
+    return static_cast<HWND>(list->window);
+}
+
+void SetSort(ResultList* list, int sortType, int sortUp) {
+    list->sortType = sortType;
+    list->sortUp = sortUp;
+    ResortList(list, ViewOf(list));
+}
+
+}  // namespace
+
+LRESULT CALLBACK ResultListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ResultListWndProc(window, message, wParam, lParam);
+}
+
+HWND ResultListWindow() {
+    return ViewOf(GetResultList());
+}
+
+int ResultListAddItem(const char* path, double score) {
+    return AddListItem(GetResultList(), ResultListWindow(), path, score);
+}
+
+void ResultListClear() {
+    ClearList(GetResultList(), ResultListWindow());
+}
+
+void ResultListClearSelection() {
+    ListClearAll(GetResultList());
+}
+
+void ResultListSetEnabled(int enabled) {
+    SetListEnabled(GetResultList(), enabled);
+}
+
+int ResultListSortType() {
+    return GetResultList()->sortType;
+}
+
+int ResultListSortUp() {
+    return GetResultList()->sortUp;
+}
+
+void ResultListSetSort(int sortType, int sortUp) {
+    SetSort(GetResultList(), sortType, sortUp);
+}
+
+LRESULT CALLBACK GroupListWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return GroupListWndProc(window, message, wParam, lParam);
+}
+
+int GroupListAddReference(const char* path) {
+    ResultList* list = GetGroupList();
+    return AddListItem(list, ViewOf(list), path, 0.0);
+}
+
+void GroupListClear() {
+    ResultList* list = GetGroupList();
+    ClearList(list, ViewOf(list));
+}
+
+void GroupListSelectByPath(const char* path) {
+    ResultList* list = GetGroupList();
+    int index = FindListItem(list, path);
+    if (index < 0) {
+        return;
+    }
+    ChangeAllSelections(list, kSelectNone);
+    list->items[index].flags |= kItemSelected;
+    if (HWND view = ViewOf(list)) {
+        InvalidateRect(view, nullptr, FALSE);
+    }
+}
+
+int GroupListSortType() {
+    return GetGroupList()->sortType;
+}
+
+int GroupListSortUp() {
+    return GetGroupList()->sortUp;
+}
+
+void GroupListSetSort(int sortType, int sortUp) {
+    SetSort(GetGroupList(), sortType, sortUp);
+}
+
+// The thumbnail makers are not started yet, so nothing is pending.
+void CancelThumbnailRequests() {}
+
+// The toolbar is an empty frame until its buttons exist.
+LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RefreshToolButtons() {}
+
+void SetToolbarActive(int) {}
