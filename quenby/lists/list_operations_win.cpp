@@ -1,0 +1,110 @@
+#include "quenby/lists/list_operations.h"
+
+#include "quenby/lists/list_paint.h"
+#include "quenby/lists/list_services.h"
+#include "quenby/lists/list_view.h"
+#include "quenby/lists/thumbnail_requests.h"
+
+static void ReportListCount(ResultList* list) {
+    const ListViewServices& services = GetListViewServices();
+    if (services.reportCount)
+        services.reportCount(list->kind, list->count);
+}
+
+int AddListItem(ResultList* list, HWND view, const char* path, double score) {
+    if (!AppendResultItem(list, path, score))
+        return 0;
+    int result = 1;
+    if (view) {
+        result = RequestThumbnailOnAdd(list, view, list->count - 1);
+        // The item is listed even when its cache could not be opened, so the
+        // scroll range and the count include it either way.
+        ClampListScroll(&list->geometry, list->count);
+        SetListScrollBar(list);
+    }
+    ReportListCount(list);
+    return result;
+}
+
+void RemoveListItem(ResultList* list, int index) {
+    RemoveResultItem(list, index);
+}
+
+void ClearList(ResultList* list, HWND view) {
+    ReleaseResultItems(list);
+    CloseThumbnailCache(list);
+    if (view)
+        InvalidateRect(view, nullptr, TRUE);
+}
+
+int FindListItem(ResultList* list, const char* path) {
+    return FindResultItemByPath(*list, path);
+}
+
+void ResortList(ResultList* list, HWND view) {
+    if (!CurrentItemOrder(*list).compare)
+        return;
+    SortResultList(list);
+    RequestVisibleThumbnailsFirst(list, view);
+    list->geometry.scrollY = 0;
+    SetListScrollBar(list);
+    if (view)
+        InvalidateRect(view, nullptr, TRUE);
+}
+
+void SetListEnabled(ResultList* list, int enabled) {
+    list->enabled = enabled;
+}
+
+void RefreshList(ResultList* list) {
+    HWND view = static_cast<HWND>(list->window);
+    if (RevalidateResultItems(list, DeleteFromThumbnailCache)) {
+        ClampListScroll(&list->geometry, list->count);
+        SetListScrollBar(list);
+        SendThumbnailBatch(list, view);
+        InvalidateListView(list);
+        const ListViewServices& services = GetListViewServices();
+        if (services.refreshToolButtons)
+            services.refreshToolButtons();
+    }
+    ReportListCount(list);
+}
+
+int ListPathAt(ResultList* list, int index, char* buffer, size_t size) {
+    return ResultItemPathAt(*list, index, buffer, size);
+}
+
+int ListIterationStart() {
+    return -1;
+}
+
+int ListNextSelected(ResultList* list, int index) {
+    return NextSelectedItem(*list, index);
+}
+
+int ListPreviousSelected(ResultList* list, int index) {
+    return PreviousSelectedItem(*list, index);
+}
+
+int ListSelectedCount(ResultList* list) {
+    return CountSelectedItems(*list);
+}
+
+static int ChangeSelectionsAndFrames(ResultList* list, SelectionChange change) {
+    if (!ChangeAllSelections(list, change))
+        return 0;
+    RedrawChangedFrames(list);
+    return 1;
+}
+
+int ListSelectAll(ResultList* list) {
+    return ChangeSelectionsAndFrames(list, kSelectAll);
+}
+
+int ListClearAll(ResultList* list) {
+    return ChangeSelectionsAndFrames(list, kSelectNone);
+}
+
+int ListReverseAll(ResultList* list) {
+    return ChangeSelectionsAndFrames(list, kSelectReverse);
+}

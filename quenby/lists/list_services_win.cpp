@@ -1,0 +1,25 @@
+#include "quenby/lists/list_services.h"
+
+static ListViewServices gServices;
+static void* gDrawDib;
+
+void SetListViewServices(const ListViewServices& services) {
+    gServices = services;
+}
+
+const ListViewServices& GetListViewServices() {
+    return gServices;
+}
+
+HFONT ListFont() {
+    HFONT font = gServices.makeListFont ? gServices.makeListFont() : nullptr;
+    return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void SetListDrawDib(void* drawDib) {
+    gDrawDib = drawDib;
+}
+
+void* ListDrawDib() {
+    return gDrawDib;
+}

@@ -1,0 +1,133 @@
+#include "quenby/lists/list_view.h"
+
+#include "outside/bitmill/bitmill.h"
+#include "outside/toolbelt/toolbelt.h"
+#include "quenby/lists/list_operations.h"
+#include "quenby/lists/list_paint.h"
+#include "quenby/lists/list_services.h"
+#include "quenby/lists/thumbnail_requests.h"
+
+namespace {
+
+ResultList gResultList;
+ResultList gGroupList;
+bool gResultListReady;
+bool gGroupListReady;
+
+void MeasureView(ResultList* list, HWND view) {
+    RECT outer;
+    GetWindowRect(view, &outer);
+    RelayoutListGeometry(&list->geometry, outer.right - outer.left, outer.bottom - outer.top, list->count);
+}
+
+LRESULT OnCreate(ResultList* list, HWND view) {
+    list->window = view;
+    const ListViewServices& services = GetListViewServices();
+    if (list->kind == kResultListKind && services.setStatusText)
+        services.setStatusText("");
+    InitListGeometry(&list->geometry);
+    MeasureView(list, view);
+    ListFont();
+    SetScrollParam(view, SB_VERT, 0, 0, 0, 0, 1);
+    list->interaction.doubleClick = 0;
+    list->interaction.captured = 0;
+    BitMillSetBackgroundColor(GetSysColor(COLOR_WINDOW));
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    SetCursor(previous);
+    return 1;
+}
+
+LRESULT OnDestroy(ResultList* list, HWND view) {
+    ClearList(list, view);
+    const ListViewServices& services = GetListViewServices();
+    if (list->kind == kResultListKind && services.deleteListFonts)
+        services.deleteListFonts();
+    list->window = nullptr;
+    return 1;
+}
+
+LRESULT OnSize(ResultList* list, HWND view) {
+    MeasureView(list, view);
+    SetListScrollBar(list);
+    InvalidateRect(view, nullptr, TRUE);
+    return 1;
+}
+
+int QUENBY_CALL OnScrollPosition(int changed, HWND view, int, int position, void* data) {
+    ResultList* list = static_cast<ResultList*>(data);
+    if (!changed)
+        return 1;
+    list->geometry.scrollY = position * list->geometry.rowHeight;
+    RequestVisibleThumbnailsFirst(list, view);
+    InvalidateRect(view, nullptr, TRUE);
+    return 1;
+}
+
+LRESULT OnVScroll(ResultList* list, HWND view, WPARAM wParam) {
+    ScrollMessageProc(view, SB_VERT, static_cast<int>(wParam), OnScrollPosition, list, 1, 0);
+    return 1;
+}
+
+// One notch scrolls one row.
+LRESULT OnMouseWheel(ResultList* list, HWND view, WPARAM wParam) {
+    short delta = static_cast<short>(HIWORD(wParam));
+    if (delta == 0)
+        return 1;
+    int code = (delta <= 0 ? SB_LINEDOWN : SB_LINEUP) | 0x10000;
+    ScrollMessageProc(view, SB_VERT, code, OnScrollPosition, list, 1, 0);
+    return 1;
+}
+
+}  // namespace
+
+ResultList* GetResultList() {
+    if (!gResultListReady) {
+        InitResultList(&gResultList, kResultListKind);
+        gResultListReady = true;
+    }
+    return &gResultList;
+}
+
+ResultList* GetGroupList() {
+    if (!gGroupListReady) {
+        InitResultList(&gGroupList, kGroupListKind);
+        gGroupListReady = true;
+    }
+    return &gGroupList;
+}
+
+void SetListScrollBar(ResultList* list) {
+    HWND view = static_cast<HWND>(list->window);
+    if (!view)
+        return;
+    const ListGeometry& g = list->geometry;
+    SetScrollParam(view, SB_VERT, g.scrollY / g.rowHeight, 0, LastScrollRow(g, list->count), g.perPage / g.columns, 1);
+}
+
+LRESULT ListViewProc(ResultList* list, HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate(list, view);
+        case WM_DESTROY:
+            return OnDestroy(list, view);
+        case WM_SIZE:
+            return OnSize(list, view);
+        case WM_PAINT:
+            return PaintListView(list, view);
+        case WM_ERASEBKGND:
+            return EraseListBackground(view, reinterpret_cast<HDC>(wParam));
+        case WM_VSCROLL:
+            return OnVScroll(list, view, wParam);
+        case WM_MOUSEWHEEL:
+            return OnMouseWheel(list, view, wParam);
+    }
+    return DefWindowProcA(view, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ResultListWndProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ListViewProc(GetResultList(), view, message, wParam, lParam);
+}
+
+LRESULT CALLBACK GroupListWndProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ListViewProc(GetGroupList(), view, message, wParam, lParam);
+}
