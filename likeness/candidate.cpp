@@ -4,6 +4,7 @@
 
 #include "common/path_separator.h"
 #include "likeness/name_compare.h"
+#include "likeness/path_join.h"
 #include "likeness/signature_expand.h"
 #include "likeness/similarity.h"
 
@@ -33,7 +34,9 @@ int EvaluateCandidate(const char* sourceName,
                                   includeRotations, params);
 
     char path[kPathBufferSize];
-    snprintf(path, sizeof path, "%s%c%s", candidateFolder, kPathSeparator, candidate.name);
+    if (!JoinFolderAndName(path, sizeof path, candidateFolder, candidate.name)) {
+        return 1;
+    }
     if (score >= rate) {
         return sink.report(sink.context, path, score, candidate);
     }

@@ -4,25 +4,6 @@
 
 #include "outside/bitmill/bitmill.h"
 
-unsigned FindDescendingPosition(const LikenessMatch* items, unsigned count, double score) {
-    int lo = 0;
-    int hi = static_cast<int>(count) - 1;
-    int pos = 0;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        pos = mid;
-        if (score > items[mid].score) {
-            hi = mid - 1;
-        } else if (score < items[mid].score) {
-            lo = mid + 1;
-            pos = lo;
-        } else {
-            break;
-        }
-    }
-    return static_cast<unsigned>(pos);
-}
-
 unsigned OpenExtraResults(ExtraResults* list, unsigned capacity) {
     list->items = nullptr;
     list->capacity = 0;

@@ -11,9 +11,33 @@ struct ExtraResults {
     unsigned count;
 };
 
-// The position at which a score joins a list sorted highest first: a score
-// equal to a kept one goes before the one the bisection meets.
-unsigned FindDescendingPosition(const LikenessMatch* items, unsigned count, double score);
+// The position at which a score joins a list of count scores sorted highest
+// first, scoreAt(i) giving the i-th: a score equal to a kept one goes before
+// the one the bisection meets.
+template <typename ScoreAt>
+unsigned BisectDescending(unsigned count, double score, ScoreAt scoreAt) {
+    int lo = 0;
+    int hi = static_cast<int>(count) - 1;
+    int pos = 0;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        pos = mid;
+        double kept = scoreAt(static_cast<unsigned>(mid));
+        if (score > kept) {
+            hi = mid - 1;
+        } else if (score < kept) {
+            lo = mid + 1;
+            pos = lo;
+        } else {
+            break;
+        }
+    }
+    return static_cast<unsigned>(pos);
+}
+
+inline unsigned FindDescendingPosition(const LikenessMatch* items, unsigned count, double score) {
+    return BisectDescending(count, score, [items](unsigned i) { return items[i].score; });
+}
 
 // Allocates room for capacity matches; with capacity 0, or when the room
 // cannot be had, the list keeps nothing. Answers the capacity in effect.

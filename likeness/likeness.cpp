@@ -1,6 +1,8 @@
 #include "likeness/likeness.h"
 
 #include "likeness/run_frame.h"
+#include "likeness/search.h"
+#include "likeness/search_all.h"
 
 int QUENBY_CALL LKLikeness(const char* sourcePath,
                            const char* folder,
@@ -11,9 +13,11 @@ int QUENBY_CALL LKLikeness(const char* sourcePath,
                            LikenessHitProc hit,
                            LikenessProgressProc progress,
                            int mode) {
-    (void)sourcePath, (void)folder, (void)includeSubfolders, (void)rate, (void)nextCount, (void)includeRotations;
+    if (!sourcePath || !folder || !hit || !progress) {
+        return 0;
+    }
     StartRun(hit, nullptr, progress, mode);
-    return 0;
+    return RunSearch(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations);
 }
 
 int QUENBY_CALL LKLikenessAll(const char* folder,
@@ -22,7 +26,8 @@ int QUENBY_CALL LKLikenessAll(const char* folder,
                               LikenessGroupProc group,
                               LikenessProgressProc progress,
                               int mode) {
-    (void)folder, (void)includeSubfolders, (void)includeRotations, (void)group;
-    StartRun(nullptr, nullptr, progress, mode);
-    return 0;
+    if (!folder || !group || !progress) {
+        return 0;
+    }
+    return RunSearchAll(folder, includeSubfolders, includeRotations, group, progress, mode);
 }

@@ -6,6 +6,7 @@
 #include "common/path_separator.h"
 #include "likeness/grey_signature.h"
 #include "likeness/index_packing.h"
+#include "likeness/path_join.h"
 #include "likeness/run_frame.h"
 #include "outside/bitmill/bitmill.h"
 
@@ -29,7 +30,13 @@ void FreeConverted(void* converted, const void* from) {
     }
 }
 
+int gComputations = 0;
+
 }  // namespace
+
+int SignatureComputations() {
+    return gComputations;
+}
 
 int ColourSignatureFromBmif(const void* quantised, const SignatureParams& params, StoredSignature* colour) {
     const uint8_t* block = static_cast<const uint8_t*>(quantised);
@@ -56,8 +63,11 @@ int ColourSignatureFromBmif(const void* quantised, const SignatureParams& params
 int ComputeSignature(const char* folder, const char* name, const SignatureParams& params, ComputedSignature* out) {
     memset(out, 0, sizeof *out);
     char path[kPathBufferSize];
-    snprintf(path, sizeof path, "%s%c%s", folder, kPathSeparator, name);
+    if (!JoinFolderAndName(path, sizeof path, folder, name)) {
+        return 1;
+    }
 
+    ++gComputations;
     int fileType = 0, fullWidth = 0, fullHeight = 0;
     void* picture =
         RasFileLoadFirstDataReduced(path, DecoderGate, params.side, params.side, &fileType, &fullWidth, &fullHeight);

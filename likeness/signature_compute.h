@@ -22,3 +22,6 @@ int ComputeSignature(const char* folder, const char* name, const SignatureParams
 // byte per pixel, at most 32 colours. Answers 0 when the block is not of
 // that form.
 int ColourSignatureFromBmif(const void* quantised, const SignatureParams& params, StoredSignature* colour);
+
+// How many files were handed to the decoder so far in this process.
+int SignatureComputations();

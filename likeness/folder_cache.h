@@ -1,0 +1,54 @@
+#pragma once
+
+#include "likeness/signature_types.h"
+
+constexpr int32_t kCacheFormatTag = 10337;
+constexpr int32_t kOlderCacheFormatTag = 10202;
+constexpr int kLongestCachedName = 1024;  // bytes of a name with its terminator
+
+// The signatures of one folder's pictures while the folder is worked on,
+// kept sorted by name under the file system's rule so lookups bisect.
+// Every block (the cache, its strings, each entry and its name) comes from
+// RasMalloc and is freed by CloseFolderCache.
+struct FolderCache {
+    bool modified;
+    char* cacheFilePath;
+    char* folder;  // without a trailing separator, "." when that leaves nothing
+    int32_t formatTag;
+    int count;
+    int capacity;
+    SignatureEntry** entries;
+};
+
+// Opens the cache of folder from the file at cacheFilePath: reads what can
+// be read and, when the file was read whole, drops the entries whose files
+// are gone. Null when either string is empty or memory runs out.
+FolderCache* OpenFolderCache(const char* cacheFilePath, const char* folder);
+
+// Bisects the entries for name. Answers 1 with its position when found,
+// else 0 with the position where it would go.
+int FindCacheEntry(const FolderCache* cache, const char* name, int* position);
+
+// A new entry with a copy of name at position (as FindCacheEntry gave it);
+// null when memory runs out. The signature fields are cleared.
+SignatureEntry* InsertCacheEntry(FolderCache* cache, int position, const char* name);
+
+void RemoveCacheEntry(FolderCache* cache, int position);
+
+// The position of name's entry with a signature of the kind the mode needs,
+// computing and storing it when it is missing, stale or lacks that kind.
+// *position is -1 when the file is no picture (or there is no cache).
+// Answers 0 when computing failed (the run then fails), else 1.
+int LookupSignature(FolderCache* cache, const char* name, int writeTime, const SignatureParams& params, int* position);
+
+// Drops the entries whose names are not in the folder's listing. A listing
+// that cannot be opened drops nothing: a folder out of reach for a moment
+// keeps its cache.
+void PruneFolderCache(FolderCache* cache);
+
+// Saves the cache when it changed (never inside the raster layer's data
+// area) and frees it. Answers the save's result, 1 when nothing was saved.
+int CloseFolderCache(FolderCache* cache, const char* folder);
+
+// Frees the cache without saving.
+void FreeFolderCache(FolderCache* cache);

@@ -1,0 +1,13 @@
+#pragma once
+
+// One search of a started run (see StartRun): prepares the source, counts
+// the candidates, walks the folders reporting hits through the hit gate,
+// then reports the kept extra results best first. Answers 1 when the run
+// went through, 0 when the source could not be prepared, the run was
+// stopped or a step failed.
+int RunSearch(const char* sourcePath,
+              const char* folder,
+              int includeSubfolders,
+              double rate,
+              unsigned nextCount,
+              int includeRotations);

@@ -1,0 +1,294 @@
+#include "likeness/search_all.h"
+
+#include <string.h>
+
+#include "common/path_separator.h"
+
+#include "likeness/candidate.h"
+#include "likeness/extra_results.h"
+#include "likeness/file_replace.h"
+#include "likeness/run_frame.h"
+#include "likeness/search.h"
+#include "likeness/signature_expand.h"
+#include "likeness/temp_file.h"
+#include "outside/bitmill/bitmill.h"
+
+namespace {
+
+constexpr int kWhiteSide = 32;
+constexpr double kScoreWindow = 1.0;
+constexpr double kGroupThreshold = 90.0;
+constexpr unsigned kFirstCollectionCapacity = 8;
+constexpr unsigned kFirstGroupCapacity = 8;
+
+// One picture of the first pass with its signatures; all blocks RasMalloc.
+struct CollectedImage {
+    char* path;  // null once the picture has been used
+    double score;
+    int32_t writeTime, width, height;
+    uint32_t flags;
+    StoredSignature* colour;
+    StoredSignature* grey;  // power mode only
+};
+
+// Sorted by white-reference score, highest first. One run at a time.
+struct Collection {
+    CollectedImage* images;
+    unsigned count;
+    unsigned capacity;
+};
+
+Collection gCollection;
+
+void ReleaseImage(CollectedImage* image) {
+    RasFree(image->path);
+    RasFree(image->colour);
+    RasFree(image->grey);
+    image->path = nullptr;
+    image->colour = nullptr;
+    image->grey = nullptr;
+}
+
+void EmptyCollection() {
+    for (unsigned i = 0; i < gCollection.count; ++i) {
+        ReleaseImage(&gCollection.images[i]);
+    }
+    RasFree(gCollection.images);
+    gCollection = Collection{nullptr, 0, 0};
+}
+
+StoredSignature* CopySignature(const uint8_t* palette, const uint8_t* map) {
+    StoredSignature* copy = static_cast<StoredSignature*>(RasMalloc(sizeof(StoredSignature)));
+    if (copy) {
+        memcpy(copy->palette, palette, kStoredPaletteBytes);
+        memcpy(copy->map, map, kStoredMapBytes);
+    }
+    return copy;
+}
+
+int GrowCollection() {
+    unsigned capacity = gCollection.capacity ? gCollection.capacity * 2 : kFirstCollectionCapacity;
+    CollectedImage* grown = static_cast<CollectedImage*>(RasMalloc(sizeof(CollectedImage) * capacity));
+    if (!grown) {
+        return 0;
+    }
+    if (gCollection.count) {
+        memcpy(grown, gCollection.images, sizeof(CollectedImage) * gCollection.count);
+    }
+    RasFree(gCollection.images);
+    gCollection.images = grown;
+    gCollection.capacity = capacity;
+    return 1;
+}
+
+// The first pass's hit callback: every picture, with its signatures.
+int QUENBY_CALL CollectImage(const char* path,
+                             double score,
+                             int writeTime,
+                             int width,
+                             int height,
+                             int flags,
+                             const uint8_t* colourPalette,
+                             const uint8_t* colourMap,
+                             const uint8_t* greyPalette,
+                             const uint8_t* greyMap) {
+    if (gCollection.count == gCollection.capacity && !GrowCollection()) {
+        return 0;
+    }
+    CollectedImage* images = gCollection.images;
+    unsigned pos = BisectDescending(gCollection.count, score, [images](unsigned i) { return images[i].score; });
+    memmove(images + pos + 1, images + pos, sizeof(CollectedImage) * (gCollection.count - pos));
+    CollectedImage& image = images[pos];
+    memset(&image, 0, sizeof image);
+    size_t pathSize = strlen(path) + 1;
+    image.path = static_cast<char*>(RasMalloc(pathSize));
+    if (image.path) {
+        memcpy(image.path, path, pathSize);
+    }
+    image.score = score;
+    image.writeTime = writeTime;
+    image.width = width;
+    image.height = height;
+    image.flags = static_cast<uint32_t>(flags);
+    if (colourPalette && colourMap) {
+        image.colour = CopySignature(colourPalette, colourMap);
+    }
+    if (greyPalette && greyMap) {
+        image.grey = CopySignature(greyPalette, greyMap);
+    }
+    if (!image.path) {
+        ReleaseImage(&image);
+        memmove(images + pos, images + pos + 1, sizeof(CollectedImage) * (gCollection.count - pos));
+        return 0;
+    }
+    ++gCollection.count;
+    return 1;
+}
+
+// Writes the plain white reference picture to a new temporary file.
+int MakeWhiteReference(char* path) {
+    void* picture = RasCreateSameParamBMIF(nullptr, 0, kWhiteSide, kWhiteSide, 24);
+    if (!picture) {
+        return 0;
+    }
+    uint8_t* pixels = static_cast<uint8_t*>(picture) + 40 + 4 * RasGetColorCntFromBMIF(picture);
+    RasMemset(pixels, 0xFF, static_cast<size_t>((24 * kWhiteSide + 31) / 32 * 4 * kWhiteSide));
+    int result = MakeTemporaryFile("LK", path);
+    if (result && !RasFileSaveBmpData(path, picture)) {
+        DeleteFileAt(path);
+        result = 0;
+    }
+    RasFree(picture);
+    return result;
+}
+
+// A pair score given straight to the grouping pass.
+int RecordPairScore(void* context, const char*, double score, const SignatureEntry&) {
+    *static_cast<double*>(context) = score;
+    return 1;
+}
+
+struct GroupList {
+    LikenessMatch* members;
+    int count;
+    int capacity;
+};
+
+int AddMember(GroupList* group, char* path, double score) {
+    if (group->count == group->capacity) {
+        int capacity = group->capacity ? group->capacity * 2 : kFirstGroupCapacity;
+        LikenessMatch* grown = static_cast<LikenessMatch*>(RasMalloc(sizeof(LikenessMatch) * capacity));
+        if (!grown) {
+            return 0;
+        }
+        if (group->count) {
+            memcpy(grown, group->members, sizeof(LikenessMatch) * group->count);
+        }
+        RasFree(group->members);
+        group->members = grown;
+        group->capacity = capacity;
+    }
+    group->members[group->count++] = LikenessMatch{path, score};
+    return 1;
+}
+
+SignatureEntry EntryOf(const CollectedImage& image, char* name) {
+    SignatureEntry entry;
+    memset(&entry, 0, sizeof entry);
+    entry.name = name;
+    entry.writeTime = image.writeTime;
+    entry.width = image.width;
+    entry.height = image.height;
+    entry.flags = image.flags;
+    if (image.colour) {
+        entry.colour = *image.colour;
+    }
+    if (image.grey) {
+        entry.grey = *image.grey;
+    }
+    return entry;
+}
+
+struct GroupingPass {
+    int includeRotations;
+    LikenessGroupProc group;
+    LikenessProgressProc progress;
+    unsigned remaining;
+    ReferenceSignature* reference;
+};
+
+// Groups the pictures after record i that reach the threshold against it.
+// Answers 0 when a callback stopped the run.
+int GroupAround(GroupingPass* pass, unsigned i) {
+    const SignatureParams& params = RunParams();
+    CollectedImage* images = gCollection.images;
+    unsigned count = gCollection.count;
+    int result = 1;
+    --pass->remaining;
+    GroupList group = {nullptr, 0, 0};
+
+    static SignatureEntry referenceEntry;
+    referenceEntry = EntryOf(images[i], images[i].path);
+    BuildReference(referenceEntry, params, pass->reference);
+
+    for (unsigned j = i + 1; j < count && images[j].score >= images[i].score - kScoreWindow; ++j) {
+        if (!images[j].path || !images[j].colour) {
+            continue;
+        }
+        static SignatureEntry candidate;
+        candidate = EntryOf(images[j], images[j].path);
+        double pairScore = 0;
+        if (!EvaluateCandidate(images[i].path, "", *pass->reference, images[i].width, images[i].height, candidate, "",
+                               pass->includeRotations, kScoreWindow, CandidateHitSink{RecordPairScore, &pairScore},
+                               params, nullptr)) {
+            result = 0;
+            break;
+        }
+        if (pairScore >= kGroupThreshold) {
+            if (!AddMember(&group, images[j].path, pairScore)) {
+                break;
+            }
+            images[j].path = nullptr;
+            ReleaseImage(&images[j]);
+            --pass->remaining;
+        }
+        if (!pass->progress(static_cast<int>(count), static_cast<int>(count - pass->remaining))) {
+            result = 0;
+            break;
+        }
+    }
+    if (group.count > 0 && !pass->group(images[i].path, group.count, group.members)) {
+        result = 0;
+    }
+    for (int m = 0; m < group.count; ++m) {
+        RasFree(group.members[m].path);
+    }
+    RasFree(group.members);
+    if (!pass->progress(static_cast<int>(count), static_cast<int>(count - pass->remaining))) {
+        result = 0;
+    }
+    ReleaseImage(&images[i]);
+    return result;
+}
+
+int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgressProc progress, int mode) {
+    StartRun(nullptr, nullptr, progress, mode);
+    GroupingPass pass = {includeRotations, group, progress, gCollection.count, nullptr};
+    pass.reference = static_cast<ReferenceSignature*>(RasMalloc(sizeof(ReferenceSignature)));
+    if (!pass.reference) {
+        return 0;
+    }
+    int result = 1;
+    for (unsigned i = 0; i < gCollection.count; ++i) {
+        if (gCollection.images[i].path && !GroupAround(&pass, i)) {
+            result = 0;
+            break;
+        }
+    }
+    RasFree(pass.reference);
+    return result;
+}
+
+}  // namespace
+
+int RunSearchAll(const char* folder,
+                 int includeSubfolders,
+                 int includeRotations,
+                 LikenessGroupProc group,
+                 LikenessProgressProc progress,
+                 int mode) {
+    EmptyCollection();
+    char whitePath[kPathBufferSize];
+    if (!MakeWhiteReference(whitePath)) {
+        return 0;
+    }
+    StartRun(nullptr, CollectImage, progress, mode);
+    int firstPass = RunSearch(whitePath, folder, includeSubfolders, 0.0, 0, 0);
+    DeleteFileAt(whitePath);
+    int result = 0;
+    if (firstPass && gCollection.count > 0) {
+        result = RunGroupingPass(includeRotations, group, progress, mode);
+    }
+    EmptyCollection();
+    return result;
+}

@@ -1,0 +1,188 @@
+#include "likeness/search.h"
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "likeness/signature_compute.h"
+#include "likeness/tests/picture_files.h"
+#include "likeness/tests/search_fixture.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+std::vector<std::string> HitNames() {
+    std::vector<std::string> names;
+    for (const auto& hit : Record().hits) {
+        names.push_back(NameOf(hit.first));
+    }
+    return names;
+}
+
+// A folder of pictures: two copies of one picture, one of another colour
+// and a file that is no picture.
+struct PictureFolder {
+    TempDir dir;
+    std::string source;
+    PictureFolder() {
+        source = dir.Child("source.bmp");
+        WriteFileBytes(source, QuartersBmp(64, 64));
+        WriteFileBytes(dir.Child("copy.bmp"), QuartersBmp(64, 64));
+        WriteFileBytes(dir.Child("large.bmp"), QuartersBmp(128, 128));
+        WriteFileBytes(dir.Child("grey.bmp"), SolidBmp(64, 64, {128, 128, 128}));
+        WriteFileBytes(dir.Child("notes.txt"), "not a picture");
+    }
+};
+
+}  // namespace
+
+TEST(Search, ReportsHitsThenExtraResultsBestFirst) {
+    PictureFolder folder;
+    ResetRecord();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 97.0, 5, 0, 4));
+    ASSERT_EQ(3u, Record().hits.size());
+    std::vector<std::string> names = HitNames();
+    // copy (100) and large (97.5) are hits in listing order; grey follows as an extra result.
+    EXPECT_EQ("grey.bmp", names[2]);
+    std::sort(names.begin(), names.begin() + 2);
+    EXPECT_EQ((std::vector<std::string>{"copy.bmp", "large.bmp"}),
+              std::vector<std::string>(names.begin(), names.begin() + 2));
+    for (const auto& hit : Record().hits) {
+        if (NameOf(hit.first) == "copy.bmp") {
+            EXPECT_EQ(100.0, hit.second);
+        }
+        if (NameOf(hit.first) == "large.bmp") {
+            EXPECT_DOUBLE_EQ(97.5, hit.second);
+        }
+        if (NameOf(hit.first) == "grey.bmp") {
+            EXPECT_LT(hit.second, 97.0);
+        }
+    }
+    EXPECT_EQ(JoinPath(folder.dir.path(), "copy.bmp"),
+              std::find_if(Record().hits.begin(), Record().hits.end(), [](const auto& h) {
+                  return NameOf(h.first) == "copy.bmp";
+              })->first);
+    ASSERT_FALSE(Record().progress.empty());
+    EXPECT_EQ(std::make_pair(4, 4), Record().progress.back()) << "the source is neither counted nor compared";
+}
+
+TEST(Search, RateZeroReportsEveryPictureButTheSource) {
+    PictureFolder folder;
+    ResetRecord();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 0.0, 0, 0, 2));
+    std::vector<std::string> names = HitNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"copy.bmp", "grey.bmp", "large.bmp"}), names);
+}
+
+TEST(Search, NormalThenPowerDecodesOnceMoreThenNothing) {
+    PictureFolder folder;
+    ResetRecord();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 50.0, 0, 0, 2));
+    int afterNormal = SignatureComputations();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 50.0, 0, 0, 4));
+    int afterPower = SignatureComputations();
+    EXPECT_EQ(5, afterPower - afterNormal) << "every picture and the text file once more";
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 50.0, 0, 0, 2));
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 50.0, 0, 0, 4));
+    EXPECT_EQ(afterPower + 2, SignatureComputations()) << "only the text file is offered again, once a search";
+}
+
+TEST(Search, FirstZeroAnswerEndsTheRunAtOnce) {
+    PictureFolder folder;
+    for (int stopAfter : {0, 1, 3, 6}) {
+        ResetRecord();
+        Record().callsBeforeStop = stopAfter;
+        EXPECT_EQ(0, Search(folder.source, folder.dir.path(), 0, 0.0, 3, 0, 4)) << stopAfter;
+        EXPECT_EQ(stopAfter + 1, Record().calls) << "no call after the stop, " << stopAfter;
+    }
+}
+
+TEST(Search, SourceFailuresAndEmptyFolders) {
+    PictureFolder folder;
+    TempDir empty;
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string folder;
+        int result;
+    };
+    const Case cases[] = {
+        {"no separator", "source.bmp", folder.dir.path(), 0},
+        {"missing source", folder.dir.Child("missing.bmp"), folder.dir.path(), 0},
+        {"source no picture", folder.dir.Child("notes.txt"), folder.dir.path(), 0},
+        {"empty folder", folder.source, empty.path(), 1},
+        {"missing folder", folder.source, empty.Child("gone"), 1},
+    };
+    for (const Case& c : cases) {
+        ResetRecord();
+        EXPECT_EQ(c.result, Search(c.source, c.folder, 1, 0.0, 5, 1, 4)) << c.what;
+        EXPECT_TRUE(Record().hits.empty()) << c.what;
+    }
+}
+
+TEST(Search, CacheFilesAndMarkersAreNoCandidates) {
+    TempDir source;
+    WriteFileBytes(source.Child("s.bmp"), QuartersBmp(32, 32));
+    TempDir dir;
+    WriteFileBytes(dir.Child("ZR.ZRLK"), "");
+    WriteFileBytes(dir.Child("ZR.ZRSD"), QuartersBmp(32, 32));
+    ResetRecord();
+    ASSERT_EQ(1, Search(source.Child("s.bmp"), dir.path(), 0, 0.0, 5, 0, 4));
+    EXPECT_TRUE(Record().hits.empty());
+    for (const auto& p : Record().progress) {
+        EXPECT_EQ(0, p.first) << "nothing counted";
+    }
+    WriteFileBytes(dir.Child("zr.zrlk"), QuartersBmp(32, 32));
+    ResetRecord();
+    ASSERT_EQ(1, Search(source.Child("s.bmp"), dir.path(), 0, 0.0, 5, 0, 4));
+    EXPECT_EQ(std::vector<std::string>{"zr.zrlk"}, HitNames()) << "another letter case is an ordinary file";
+}
+
+TEST(Search, SubfoldersAfterTheFilesDepthFirst) {
+    PictureFolder folder;
+    std::string sub = folder.dir.MakeDir("sub");
+    WriteFileBytes(JoinPath(sub, "inner.bmp"), QuartersBmp(64, 64));
+    std::string deeper = JoinPath(sub, "deeper");
+    std::filesystem::create_directory(deeper);
+    WriteFileBytes(JoinPath(deeper, "deepest.bmp"), QuartersBmp(64, 64));
+    ResetRecord();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 99.0, 0, 0, 4));
+    EXPECT_EQ(std::vector<std::string>{"copy.bmp"}, HitNames()) << "sub-folders only when asked for";
+    ResetRecord();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 1, 99.0, 0, 0, 4));
+    EXPECT_EQ((std::vector<std::string>{"copy.bmp", "inner.bmp", "deepest.bmp"}), HitNames());
+    EXPECT_EQ(std::make_pair(6, 6), Record().progress.back());
+}
+
+#ifndef _WIN32
+TEST(Search, SymbolicLinkBackIntoTheWalkIsNotWalkedAgain) {
+    PictureFolder folder;
+    std::string sub = folder.dir.MakeDir("sub");
+    WriteFileBytes(JoinPath(sub, "inner.bmp"), QuartersBmp(64, 64));
+    std::filesystem::create_directory_symlink(folder.dir.path(), JoinPath(sub, "loop"));
+    ResetRecord();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 1, 99.0, 0, 0, 2));
+    EXPECT_EQ((std::vector<std::string>{"copy.bmp", "inner.bmp"}), HitNames());
+}
+#endif
+
+TEST(Search, RotationsFindTheTurnedPicture) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 64));
+    WriteFileBytes(dir.Child("turned.bmp"), QuartersBmpTurned(64, 64));
+    for (int rotations : {0, 1}) {
+        ResetRecord();
+        ASSERT_EQ(1, Search(dir.Child("source.bmp"), dir.path(), 0, 0.0, 0, rotations, 4));
+        ASSERT_EQ(1u, Record().hits.size());
+        if (rotations) {
+            EXPECT_GE(Record().hits[0].second, 98.0);
+            EXPECT_LT(Record().hits[0].second, 100.0);
+        } else {
+            EXPECT_LT(Record().hits[0].second, 98.0);
+        }
+    }
+}

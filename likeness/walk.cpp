@@ -1,0 +1,226 @@
+#include "likeness/walk.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "common/char_index.h"
+#include "folderkit/folderkit.h"
+#include "likeness/cache_file.h"
+#include "likeness/folder_cache.h"
+#include "likeness/name_compare.h"
+#include "likeness/path_join.h"
+#include "likeness/run_frame.h"
+#include "likeness/visited_folders.h"
+#include "outside/bitmill/bitmill.h"
+
+namespace {
+
+constexpr int kFirstSubfolderCapacity = 8;
+constexpr int kListingIsFolder = 2;
+
+bool IsDotEntry(const char* name) {
+    return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+}
+
+bool IsSource(const SearchSource& source, const char* folder, const char* name) {
+    return SameFileName(folder, source.folder) && SameFileName(name, source.name);
+}
+
+// Names of the sub-folders of one folder, walked after its files.
+struct SubfolderList {
+    char** names;  // RasMalloc, each name too
+    int count;
+    int capacity;
+};
+
+// 0 when the list cannot grow; a name whose copy fails is left out.
+int RememberSubfolder(SubfolderList* list, const char* name) {
+    if (list->count == list->capacity) {
+        int capacity = list->capacity ? list->capacity * 2 : kFirstSubfolderCapacity;
+        char** grown = static_cast<char**>(RasMalloc(sizeof(char*) * capacity));
+        if (!grown) {
+            return 0;
+        }
+        if (list->count) {
+            memcpy(grown, list->names, sizeof(char*) * list->count);
+        }
+        RasFree(list->names);
+        list->names = grown;
+        list->capacity = capacity;
+    }
+    size_t size = strlen(name) + 1;
+    char* copy = static_cast<char*>(RasMalloc(size));
+    if (copy) {
+        memcpy(copy, name, size);
+        list->names[list->count++] = copy;
+    }
+    return 1;
+}
+
+void FreeSubfolders(SubfolderList* list) {
+    for (int i = 0; i < list->count; ++i) {
+        RasFree(list->names[i]);
+    }
+    RasFree(list->names);
+}
+
+int CountFolder(const SearchSource& source, const char* folder, int includeSubfolders, VisitedFolders* visited) {
+    char cachePath[kPathBufferSize];
+    LocateCacheFile(folder, cachePath);
+    char pattern[kPathBufferSize];
+    VexFindHandle listing = nullptr;
+    VexFindData found;
+    if (!JoinFolderAndName(pattern, sizeof pattern, folder, "*.*") || !VexFindFirstFile(&listing, pattern, &found)) {
+        return 1;
+    }
+    int result = 1;
+    do {
+        const char* name = VexFindGetFname(&found);
+        if (IsDotEntry(name)) {
+            continue;
+        }
+        if (VexFindGetMode(&found) == kListingIsFolder) {
+            if (includeSubfolders) {
+                char subfolder[kPathBufferSize];
+                if (JoinFolderAndName(subfolder, sizeof subfolder, folder, name) &&
+                    EnterFolderOnce(visited, subfolder) &&
+                    !CountFolder(source, subfolder, includeSubfolders, visited)) {
+                    result = 0;
+                    break;
+                }
+            }
+        } else if (!IsExcludedName(name) && !IsSource(source, folder, name)) {
+            AddToRunTotal(1);
+        }
+        if (!ProgressGate(RunTotal(), 0)) {
+            result = 0;
+            break;
+        }
+    } while (VexFindNextFile(listing, &found));
+    VexFindClose(listing);
+    return result;
+}
+
+int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* visited) {
+    char cachePath[kPathBufferSize];
+    LocateCacheFile(folder, cachePath);
+    FolderCache* cache = OpenFolderCache(cachePath, folder);
+    if (!cache) {
+        return 1;
+    }
+    const SearchSource& source = *request.source;
+    const SignatureParams& params = RunParams();
+    SubfolderList subfolders = {nullptr, 0, 0};
+    int result = 1;
+
+    char pattern[kPathBufferSize];
+    VexFindHandle listing = nullptr;
+    VexFindData found;
+    if (JoinFolderAndName(pattern, sizeof pattern, folder, "*.*") && VexFindFirstFile(&listing, pattern, &found)) {
+        do {
+            const char* name = VexFindGetFname(&found);
+            if (IsDotEntry(name)) {
+                continue;
+            }
+            if (VexFindGetMode(&found) == kListingIsFolder) {
+                if (request.includeSubfolders && !RememberSubfolder(&subfolders, name)) {
+                    break;
+                }
+            } else if (!IsExcludedName(name) && !IsSource(source, folder, name)) {
+                int position;
+                if (!LookupSignature(cache, name, VexFindGetTimeWrite(&found), params, &position)) {
+                    result = 0;
+                    break;
+                }
+                AddToRunDone(1);
+                if (position >= 0 &&
+                    !EvaluateCandidate(source.name, source.folder, *request.reference, source.entry.width,
+                                       source.entry.height, *cache->entries[position], folder, request.includeRotations,
+                                       request.rate, request.sink, params, request.extra)) {
+                    result = 0;
+                    break;
+                }
+            }
+            if (!ProgressGate(RunTotal(), RunDone())) {
+                result = 0;
+                break;
+            }
+        } while (VexFindNextFile(listing, &found));
+        VexFindClose(listing);
+    }
+    CloseFolderCache(cache, folder);
+
+    for (int i = 0; i < subfolders.count; ++i) {
+        char subfolder[kPathBufferSize];
+        if (JoinFolderAndName(subfolder, sizeof subfolder, folder, subfolders.names[i]) &&
+            EnterFolderOnce(visited, subfolder) && !WalkFolder(request, subfolder, visited)) {
+            result = 0;
+            break;
+        }
+        if (!ProgressGate(RunTotal(), RunDone())) {
+            result = 0;
+            break;
+        }
+    }
+    FreeSubfolders(&subfolders);
+    return result;
+}
+
+}  // namespace
+
+bool IsExcludedName(const char* name) {
+    return strcmp(name, "ZR.ZRLK") == 0 || strcmp(name, "ZR.ZRSD") == 0 || IsDotEntry(name);
+}
+
+int PrepareSource(const char* sourcePath, const SignatureParams& params, SearchSource* source) {
+    memset(source, 0, sizeof *source);
+    if (!sourcePath) {
+        return 0;
+    }
+    int separator = FindLastSeparator(sourcePath);
+    if (separator < 0 || strlen(sourcePath) >= kPathBufferSize) {
+        return 0;
+    }
+    memcpy(source->folder, sourcePath, separator);
+    source->folder[separator] = 0;
+    memcpy(source->name, sourcePath + separator + 1, strlen(sourcePath + separator + 1) + 1);
+
+    char cachePath[kPathBufferSize];
+    LocateCacheFile(source->folder, cachePath);
+    FolderCache* cache = OpenFolderCache(cachePath, source->folder);
+    if (!cache) {
+        return 0;
+    }
+    int writeTime = 0;
+    VexFindHandle listing = nullptr;
+    VexFindData found;
+    if (VexFindFirstFile(&listing, sourcePath, &found)) {
+        writeTime = VexFindGetTimeWrite(&found);
+        VexFindClose(listing);
+    }
+    int result = 0;
+    int position;
+    if (LookupSignature(cache, source->name, writeTime, params, &position) && position >= 0) {
+        source->entry = *cache->entries[position];
+        source->entry.name = source->name;
+        result = 1;
+    }
+    CloseFolderCache(cache, source->folder);
+    return result;
+}
+
+int CountCandidates(const SearchSource& source, const char* folder, int includeSubfolders) {
+    VisitedFolders* visited = OpenVisitedFolders();
+    EnterFolderOnce(visited, folder);
+    int result = CountFolder(source, folder, includeSubfolders, visited);
+    FreeVisitedFolders(visited);
+    return result;
+}
+
+int WalkFolders(const WalkRequest& request, const char* folder) {
+    VisitedFolders* visited = OpenVisitedFolders();
+    EnterFolderOnce(visited, folder);
+    int result = WalkFolder(request, folder, visited);
+    FreeVisitedFolders(visited);
+    return result;
+}
