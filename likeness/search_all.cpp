@@ -49,6 +49,8 @@ void ReleaseImage(CollectedImage* image) {
     image->grey = nullptr;
 }
 
+}  // namespace
+
 void EmptyCollection() {
     for (unsigned i = 0; i < gCollection.count; ++i) {
         ReleaseImage(&gCollection.images[i]);
@@ -56,6 +58,8 @@ void EmptyCollection() {
     RasFree(gCollection.images);
     gCollection = Collection{nullptr, 0, 0};
 }
+
+namespace {
 
 StoredSignature* CopySignature(const uint8_t* palette, const uint8_t* map) {
     StoredSignature* copy = static_cast<StoredSignature*>(RasMalloc(sizeof(StoredSignature)));
@@ -81,7 +85,8 @@ int GrowCollection() {
     return 1;
 }
 
-// The first pass's hit callback: every picture, with its signatures.
+}  // namespace
+
 int QUENBY_CALL CollectImage(const char* path,
                              double score,
                              int writeTime,
@@ -124,6 +129,12 @@ int QUENBY_CALL CollectImage(const char* path,
     ++gCollection.count;
     return 1;
 }
+
+unsigned CollectedCount() {
+    return gCollection.count;
+}
+
+namespace {
 
 // Writes the plain white reference picture to a new temporary file.
 int MakeWhiteReference(char* path) {
@@ -251,6 +262,8 @@ int GroupAround(GroupingPass* pass, unsigned i) {
     return result;
 }
 
+}  // namespace
+
 int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgressProc progress, int mode) {
     StartRun(nullptr, nullptr, progress, mode);
     GroupingPass pass = {includeRotations, group, progress, gCollection.count, nullptr};
@@ -268,8 +281,6 @@ int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgr
     RasFree(pass.reference);
     return result;
 }
-
-}  // namespace
 
 int RunSearchAll(const char* folder,
                  int includeSubfolders,

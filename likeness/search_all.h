@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdint.h>
+
 #include "likeness/likeness.h"
 
 // The search-all run behind LKLikenessAll: every picture is scored against
@@ -11,3 +13,27 @@ int RunSearchAll(const char* folder,
                  LikenessGroupProc group,
                  LikenessProgressProc progress,
                  int mode);
+
+// The parts of the run, reachable by the tests.
+
+// The first pass's detailed hit callback: keeps every picture with copies of
+// its signatures, sorted by score, highest first (an equal score goes before
+// the one the bisection meets). Answers 0 when memory runs out.
+int QUENBY_CALL CollectImage(const char* path,
+                             double score,
+                             int writeTime,
+                             int width,
+                             int height,
+                             int flags,
+                             const uint8_t* colourPalette,
+                             const uint8_t* colourMap,
+                             const uint8_t* greyPalette,
+                             const uint8_t* greyMap);
+unsigned CollectedCount();
+
+// Groups the collected pictures, reporting each group with members; the
+// pictures are used up. Answers 0 when a callback stopped the pass.
+int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgressProc progress, int mode);
+
+// Frees what the collection still holds.
+void EmptyCollection();
