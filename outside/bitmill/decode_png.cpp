@@ -1,9 +1,9 @@
 // PNG through libpng: every bit depth, palette, grey, alpha, 16-bit and
-// interlaced files. Transparency is composed over the background by libpng
-// itself. libpng reports errors by longjmp, so the decoding function keeps no
+// interlaced files. libpng reports errors by longjmp, so the decoding function keeps no
 // objects with destructors.
 
 #include <png.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "outside/bitmill/bmif.h"
@@ -45,6 +45,7 @@ DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, De
         return DecodeStatus::kNoMemory;
     }
     void* volatile block = nullptr;
+    uint8_t* volatile rgbaRows = nullptr;
     volatile DecodeStatus status = DecodeStatus::kRefused;
     if (setjmp(png_jmpbuf(png))) {
         goto done;
@@ -67,38 +68,46 @@ DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, De
         }
         int colorType = png_get_color_type(png, pngInfo);
         bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, pngInfo, PNG_INFO_tRNS);
-        picture->hadTransparency = alpha ? 1 : 0;
         png_set_expand(png);
         png_set_scale_16(png);
         png_set_gray_to_rgb(png);
-        if (alpha) {
-            png_color_16 background;
-            memset(&background, 0, sizeof(background));
-            background.blue = options.background[0];
-            background.green = options.background[1];
-            background.red = options.background[2];
-            png_set_background(png, &background, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
-        }
         png_set_bgr(png);
         int passes = png_set_interlace_handling(png);
         png_read_update_info(png, pngInfo);
-        if (png_get_rowbytes(png, pngInfo) != size_t(width) * 3)
+        size_t pixelBytes = alpha ? 4 : 3;
+        if (png_get_rowbytes(png, pngInfo) != size_t(width) * pixelBytes)
             goto done;
         void* target = nullptr;
         status = NewPictureBlock(width, height, 24, 0, &target);
         block = target;
         if (status != DecodeStatus::kOk)
             goto done;
+        // Alpha rows go through a buffer and are composed here, in the
+        // file's own colour space, as other viewers do; an interlaced file
+        // needs all its rows at once.
+        if (alpha) {
+            size_t rows = passes > 1 ? size_t(height) : 1;
+            rgbaRows = static_cast<uint8_t*>(malloc(size_t(width) * 4 * rows));
+            if (!rgbaRows) {
+                status = DecodeStatus::kNoMemory;
+                goto done;
+            }
+        }
         for (int pass = 0; pass < passes; ++pass) {
             for (png_uint_32 y = 0; y < height; ++y) {
                 if ((y & 15) == 0 && !options.poller->GoOn()) {
                     status = DecodeStatus::kStopped;
                     goto done;
                 }
+                uint8_t* row =
+                    !alpha ? RowOf(block, int(y)) : rgbaRows + (passes > 1 ? size_t(y) * size_t(width) * 4 : 0);
                 // A failing row longjmps back with the status still refused.
                 status = DecodeStatus::kRefused;
-                png_read_row(png, RowOf(block, int(y)), nullptr);
+                png_read_row(png, row, nullptr);
                 status = DecodeStatus::kOk;
+                if (alpha && pass == passes - 1 &&
+                    ComposeRow(row, int(width), false, options.background, RowOf(block, int(y))))
+                    picture->hadTransparency = 1;
             }
         }
         // The end of the file carries only metadata; a file cut there still
@@ -106,6 +115,7 @@ DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, De
     }
 done:
     png_destroy_read_struct(&png, &pngInfo, nullptr);
+    free(rgbaRows);
     if (status == DecodeStatus::kOk) {
         picture->block = block;
     } else {

@@ -1,0 +1,427 @@
+#include <stdint.h>
+#include <string.h>
+
+#include <ostream>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/tests/test_pictures.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+struct Fixture {
+    const char* name;
+    int type;
+    int largest;  // largest channel difference allowed against the reference
+    double mean;  // mean channel difference allowed
+};
+
+// Lossless formats must match the reference decoder exactly, up to rounding
+// where alpha is composed or 16 bits are scaled; lossy ones within what two
+// inverse transforms may differ by.
+const Fixture kFixtures[] = {
+    {"jpeg-baseline.jpg", BITMILL_TYPE_JPEG, 12, 1.0}, {"jpeg-progressive.jpg", BITMILL_TYPE_JPEG, 12, 1.0},
+    {"jpeg-grey.jpg", BITMILL_TYPE_JPEG, 12, 1.0},     {"jpeg-cmyk.jpg", BITMILL_TYPE_JPEG, 12, 1.5},
+    {"jpeg-smooth.jpg", BITMILL_TYPE_JPEG, 12, 1.0},   {"png-palette.png", BITMILL_TYPE_PNG, 0, 0},
+    {"png-grey2.png", BITMILL_TYPE_PNG, 0, 0},         {"png-grey-alpha.png", BITMILL_TYPE_PNG, 1, 0.5},
+    {"png-rgba.png", BITMILL_TYPE_PNG, 1, 0.5},        {"png-16bit.png", BITMILL_TYPE_PNG, 1, 0.5},
+    {"png-interlaced.png", BITMILL_TYPE_PNG, 0, 0},    {"png-palette-trns.png", BITMILL_TYPE_PNG, 1, 0.5},
+    {"gif-plain.gif", BITMILL_TYPE_GIF, 0, 0},         {"gif-transparent.gif", BITMILL_TYPE_GIF, 0, 0},
+    {"bmp-1bit.bmp", BITMILL_TYPE_BMP, 0, 0},          {"bmp-4bit.bmp", BITMILL_TYPE_BMP, 0, 0},
+    {"bmp-8bit.bmp", BITMILL_TYPE_BMP, 0, 0},          {"bmp-rle8.bmp", BITMILL_TYPE_BMP, 0, 0},
+    {"bmp-565.bmp", BITMILL_TYPE_BMP, 4, 1.0},         {"bmp-24bit.bmp", BITMILL_TYPE_BMP, 0, 0},
+    {"bmp-32bit-alpha.bmp", BITMILL_TYPE_BMP, 1, 0.5}, {"bmp-core.bmp", BITMILL_TYPE_BMP, 0, 0},
+    {"tiff-none.tif", BITMILL_TYPE_TIFF, 0, 0},        {"tiff-lzw.tif", BITMILL_TYPE_TIFF, 0, 0},
+    {"tiff-16bit.tif", BITMILL_TYPE_TIFF, 1, 0.5},     {"tiff-palette.tif", BITMILL_TYPE_TIFF, 0, 0},
+    {"tiff-alpha.tif", BITMILL_TYPE_TIFF, 1, 0.5},     {"webp-lossless.webp", BITMILL_TYPE_WEBP, 0, 0},
+    {"webp-lossy.webp", BITMILL_TYPE_WEBP, 3, 0.5},    {"webp-alpha.webp", BITMILL_TYPE_WEBP, 1, 0.5},
+};
+
+void PrintTo(const Fixture& fixture, std::ostream* out) {
+    *out << fixture.name;
+}
+
+std::string ReferenceOf(const std::string& name) {
+    return FixturePath("fixtures/" + name.substr(0, name.rfind('.')) + ".ppm");
+}
+
+class DecodeFixture : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(DecodeFixture, MatchesTheSecondDecoder) {
+    const Fixture& fixture = GetParam();
+    RgbPicture reference;
+    ASSERT_TRUE(ReadPpm(ReferenceOf(fixture.name), &reference));
+    int type = -1, flagA = -1, flagB = -1;
+    void* block = RasFileLoadFirstData(FixturePath(std::string("fixtures/") + fixture.name).c_str(), nullptr, &type,
+                                       &flagA, &flagB);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, fixture.type);
+    EXPECT_EQ(flagB, 0);
+    Difference d = Compare(PictureOfBlock(block), reference);
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_LE(d.largest, fixture.largest);
+    EXPECT_LE(d.mean, fixture.mean);
+    RasFree(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats,
+                         DecodeFixture,
+                         ::testing::ValuesIn(kFixtures),
+                         [](const ::testing::TestParamInfo<Fixture>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+TEST(Decode, PaletteFilesGivePaletteBlocks) {
+    for (const char* name : {"gif-plain.gif", "bmp-4bit.bmp", "bmp-8bit.bmp", "bmp-rle8.bmp"}) {
+        int type = 0;
+        void* block = RasFileLoadFirstData(FixturePath(std::string("fixtures/") + name).c_str(), nullptr, &type,
+                                           nullptr, nullptr);
+        ASSERT_NE(block, nullptr) << name;
+        EXPECT_GT(RasGetColorCntFromBMIF(block), 0) << name;
+        RasFree(block);
+    }
+}
+
+TEST(Decode, TransparencyIsComposedOverTheBackgroundColour) {
+    // Top right of the alpha picture is fully transparent.
+    for (const char* name :
+         {"png-rgba.png", "gif-transparent.gif", "webp-alpha.webp", "tiff-alpha.tif", "bmp-32bit-alpha.bmp"}) {
+        BitMillSetBackgroundColor(0x00FF8000);  // 0x00BBGGRR: blue 0xFF, green 0x80, red 0
+        int type = 0, flagA = 0;
+        void* block =
+            RasFileLoadFirstData(FixturePath(std::string("fixtures/") + name).c_str(), nullptr, &type, &flagA, nullptr);
+        BitMillSetBackgroundColor(0x00FFFFFF);
+        ASSERT_NE(block, nullptr) << name;
+        RgbPicture picture = PictureOfBlock(block);
+        EXPECT_EQ(ColorAt(picture, 35, 3), 0x0080FFu) << name;
+        EXPECT_EQ(ColorAt(picture, 5, 3), 0xE02020u) << name;
+        EXPECT_EQ(flagA, 1) << name;
+        RasFree(block);
+    }
+}
+
+class RefusedFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedFile, GivesAPlaceholderWithTypeZero) {
+    int type = -1, flagA = -1, flagB = -1;
+    void* block = RasFileLoadFirstData(FixturePath(std::string("fixtures/bad/") + GetParam()).c_str(), nullptr, &type,
+                                       &flagA, &flagB);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(flagA, 0);
+    EXPECT_EQ(flagB, 0);
+    EXPECT_GT(RasGetBMIFSize(block), 40u);
+    RasFree(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles,
+                         RefusedFile,
+                         ::testing::Values("text.jpg",
+                                           "empty.jpg",
+                                           "truncated.jpg",
+                                           "truncated.png",
+                                           "truncated.gif",
+                                           "huge-header.bmp",
+                                           "huge-header.png"));
+
+TEST(Decode, MissingFileGivesAPlaceholder) {
+    TempDir dir;
+    int type = -1;
+    void* block = RasFileLoadFirstData(dir.Child("absent.png").c_str(), nullptr, &type, nullptr, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, 0);
+    RasFree(block);
+}
+
+TEST(Decode, MalformedExifIsIgnored) {
+    int type = 0, flagB = -1;
+    void* block =
+        RasFileLoadFirstData(FixturePath("fixtures/bad/bad-exif.jpg").c_str(), nullptr, &type, nullptr, &flagB);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, BITMILL_TYPE_JPEG);
+    EXPECT_EQ(flagB, 0);
+    RasFree(block);
+}
+
+TEST(Decode, FormatComesFromContentNotName) {
+    TempDir dir;
+    std::string path = dir.Child("LK1234.tmp");
+    ASSERT_TRUE(WriteFileBytes(path, ReadFileBytes(FixturePath("fixtures/bmp-24bit.bmp"))));
+    int type = 0;
+    void* block = RasFileLoadFirstData(path.c_str(), nullptr, &type, nullptr, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, BITMILL_TYPE_BMP);
+    RasFree(block);
+    EXPECT_EQ(GetRasFileType(path.c_str(), 1), BITMILL_TYPE_BMP);
+    std::string png = dir.Child("really.jpg");
+    ASSERT_TRUE(WriteFileBytes(png, ReadFileBytes(FixturePath("fixtures/png-rgba.png"))));
+    EXPECT_EQ(GetRasFileType(png.c_str(), 1), BITMILL_TYPE_PNG);
+}
+
+TEST(Decode, TypeCodesOfPatterns) {
+    EXPECT_EQ(GetRasFileType("*.GIF", 0), BITMILL_TYPE_GIF);
+    EXPECT_EQ(GetRasFileType("*.TIF", 0), BITMILL_TYPE_TIFF);
+    EXPECT_EQ(GetRasFileType("*.ZRSN", 0), BITMILL_TYPE_THUMBNAIL_CACHE);
+    EXPECT_EQ(GetRasFileType("photo.JPEG", 0), BITMILL_TYPE_JPEG);
+    EXPECT_EQ(GetRasFileType("notes.txt", 0), 0);
+    EXPECT_EQ(GetRasFileType("noextension", 0), 0);
+    EXPECT_EQ(RasIsLibraryVector(GetRasFileType(FixturePath("fixtures/png-rgba.png").c_str(), 1)), 0);
+}
+
+TEST(Decode, LzwIsReported) {
+    EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/tiff-lzw.tif").c_str()), 1);
+    EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/tiff-none.tif").c_str()), 0);
+    EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/gif-plain.gif").c_str()), 1);
+    EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/png-rgba.png").c_str()), 0);
+    int lzw = -1;
+    void* block = RasFileLoadFirstData3(FixturePath("fixtures/tiff-lzw.tif").c_str(), nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, &lzw);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(lzw, 1);
+    RasFree(block);
+}
+
+// The quarter colours of the fixtures: red, green over blue, yellow.
+constexpr uint32_t kRed = 0xE02020, kGreen = 0x20A040, kBlue = 0x2040E0, kYellow = 0xF0C020;
+
+// The colour at the centre of each displayed quarter: top left, top right,
+// bottom left, bottom right.
+void ExpectQuarters(const RgbPicture& picture, const uint32_t (&expected)[4], int tolerance, const char* what) {
+    int w = picture.width, h = picture.height;
+    const int points[4][2] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
+    for (int i = 0; i < 4; ++i) {
+        uint32_t got = ColorAt(picture, points[i][0], points[i][1]);
+        for (int shift = 0; shift <= 16; shift += 8) {
+            int a = int((got >> shift) & 255), b = int((expected[i] >> shift) & 255);
+            EXPECT_LE(abs(a - b), tolerance) << what << " quarter " << i << " got " << std::hex << got;
+        }
+    }
+}
+
+// A JPEG with an EXIF block naming the orientation, built from the baseline fixture.
+std::string JpegWithOrientation(int orientation) {
+    std::string jpeg = ReadFileBytes(FixturePath("fixtures/jpeg-baseline.jpg"));
+    std::string tiff("MM\0*\0\0\0\x08\0\x01", 10);
+    tiff += std::string("\x01\x12\0\x03\0\0\0\x01", 8);
+    tiff += char(0);
+    tiff += char(orientation);
+    tiff += std::string("\0\0\0\0\0\0", 6);
+    std::string app1 = std::string("Exif\0\0", 6) + tiff;
+    size_t length = app1.size() + 2;
+    std::string segment = std::string("\xFF\xE1", 2) + char(length >> 8) + char(length & 255) + app1;
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+TEST(Decode, ExifOrientationTurnsThePictureUpright) {
+    struct Case {
+        int orientation;
+        uint32_t quarters[4];
+    };
+    const Case cases[] = {
+        {1, {kRed, kGreen, kBlue, kYellow}}, {2, {kGreen, kRed, kYellow, kBlue}}, {3, {kYellow, kBlue, kGreen, kRed}},
+        {4, {kBlue, kYellow, kRed, kGreen}}, {5, {kRed, kBlue, kGreen, kYellow}}, {6, {kBlue, kRed, kYellow, kGreen}},
+        {7, {kYellow, kGreen, kBlue, kRed}}, {8, {kGreen, kYellow, kRed, kBlue}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        std::string path = dir.Child("turned" + std::to_string(c.orientation) + ".jpg");
+        ASSERT_TRUE(WriteFileBytes(path, JpegWithOrientation(c.orientation)));
+        int type = 0, flagB = -1;
+        void* block = RasFileLoadFirstData(path.c_str(), nullptr, &type, nullptr, &flagB);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(type, BITMILL_TYPE_JPEG);
+        EXPECT_EQ(flagB, c.orientation == 1 ? 0 : 1);
+        RgbPicture picture = PictureOfBlock(block);
+        bool swaps = c.orientation >= 5;
+        EXPECT_EQ(picture.width, swaps ? 30 : 40);
+        EXPECT_EQ(picture.height, swaps ? 40 : 30);
+        ExpectQuarters(picture, c.quarters, 12, ("orientation " + std::to_string(c.orientation)).c_str());
+        RasFree(block);
+    }
+}
+
+int gPollCalls = 0;
+int QUENBY_CALL StopAtOnce() {
+    ++gPollCalls;
+    return 0;
+}
+int QUENBY_CALL GoOnAlways() {
+    ++gPollCalls;
+    return 1;
+}
+
+TEST(Decode, APollThatAnswersZeroStopsWithNull) {
+    for (const char* name : {"jpeg-progressive.jpg", "png-interlaced.png", "bmp-24bit.bmp", "gif-plain.gif",
+                             "tiff-lzw.tif", "webp-lossy.webp", "bad/text.jpg"}) {
+        gPollCalls = 0;
+        int type = -1;
+        void* block = RasFileLoadFirstData(FixturePath(std::string("fixtures/") + name).c_str(), StopAtOnce, &type,
+                                           nullptr, nullptr);
+        EXPECT_EQ(block, nullptr) << name;
+        EXPECT_EQ(gPollCalls, 1) << name;
+        RasFree(block);
+    }
+}
+
+TEST(Decode, APollThatGoesOnIsCalled) {
+    gPollCalls = 0;
+    void* block =
+        RasFileLoadFirstData(FixturePath("fixtures/jpeg-baseline.jpg").c_str(), GoOnAlways, nullptr, nullptr, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(gPollCalls, 1);
+    RasFree(block);
+}
+
+// Stops after a number of calls, whatever the time between them.
+int gCallsBeforeStop = 0;
+int QUENBY_CALL StopLater() {
+    return --gCallsBeforeStop > 0;
+}
+
+TEST(Decode, AStopDuringALargeDecodeIsSeen) {
+    // A large BMP the test makes: 3000 x 2000, written by the layer itself.
+    TempDir dir;
+    void* big = RasCreateSameParamBMIF(nullptr, 0, 3000, 2000, 24);
+    ASSERT_NE(big, nullptr);
+    std::string path = dir.Child("big.bmp");
+    ASSERT_EQ(RasFileSaveBmpData(path.c_str(), big), 1);
+    RasFree(big);
+    gCallsBeforeStop = 2;
+    void* block = RasFileLoadFirstData(path.c_str(), StopLater, nullptr, nullptr, nullptr);
+    // Polls are spaced in time; a fast machine may finish first, but a
+    // result, if any, must be the whole picture.
+    if (block) {
+        EXPECT_EQ(PictureOfBlock(block).width, 3000);
+        RasFree(block);
+    }
+}
+
+TEST(Decode, ReducedDecodeIsAtLeastTheAskedSize) {
+    struct Case {
+        int minWidth, minHeight;
+        int width, height;  // what a 320 x 240 JPEG decodes to
+    };
+    const Case cases[] = {
+        {32, 32, 80, 60},      // 1/8 gives only 30 rows: 1/4
+        {32, 24, 40, 30},      // 1/8
+        {100, 10, 160, 120},   // 1/2
+        {200, 200, 320, 240},  // more than 1/2 gives: the full picture
+        {1000, 1000, 320, 240},
+    };
+    for (const Case& c : cases) {
+        int fullWidth = 0, fullHeight = 0, type = 0;
+        void* block = RasFileLoadFirstDataReduced(FixturePath("fixtures/jpeg-large.jpg").c_str(), nullptr, c.minWidth,
+                                                  c.minHeight, &type, &fullWidth, &fullHeight);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(type, BITMILL_TYPE_JPEG);
+        EXPECT_EQ(fullWidth, 320);
+        EXPECT_EQ(fullHeight, 240);
+        RgbPicture reduced = PictureOfBlock(block);
+        EXPECT_EQ(reduced.width, c.width) << c.minWidth << "x" << c.minHeight;
+        EXPECT_EQ(reduced.height, c.height) << c.minWidth << "x" << c.minHeight;
+        RasFree(block);
+    }
+    // Formats without scaled decoding give the whole picture.
+    int type = 0;
+    void* block = RasFileLoadFirstDataReduced(FixturePath("fixtures/png-rgba.png").c_str(), nullptr, 8, 8, &type,
+                                              nullptr, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(PictureOfBlock(block).width, 40);
+    RasFree(block);
+}
+
+TEST(Decode, ReducedDecodeGivesTheSameSmallPicture) {
+    // Full and reduced decodes, both reduced to 32 x 32, nearly agree.
+    std::string path = FixturePath("fixtures/jpeg-large.jpg");
+    void* full = RasFileLoadFirstData(path.c_str(), nullptr, nullptr, nullptr, nullptr);
+    void* reduced = RasFileLoadFirstDataReduced(path.c_str(), nullptr, 32, 32, nullptr, nullptr, nullptr);
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(reduced, nullptr);
+    void* a = RasConvOneDataMagSize(full, 32, 32, 2, 0);
+    void* b = RasConvOneDataMagSize(reduced, 32, 32, 2, 0);
+    Difference d = Compare(PictureOfBlock(a), PictureOfBlock(b));
+    EXPECT_LE(d.mean, 1.0);
+    EXPECT_LE(d.largest, 8);
+    for (void* p : {a, b, full, reduced})
+        RasFree(p);
+}
+
+TEST(Decode, VectorLoaderFitsRasterPicturesIntoTheBox) {
+    int width = 0, height = 0, type = 0;
+    void* block = RasFileLoadFirstDataFromVec(FixturePath("fixtures/png-rgba.png").c_str(), nullptr, 20, 20, 0, &width,
+                                              &height, &type, nullptr, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 30);
+    EXPECT_EQ(type, BITMILL_TYPE_PNG);
+    RgbPicture fitted = PictureOfBlock(block);
+    EXPECT_EQ(fitted.width, 20);
+    EXPECT_EQ(fitted.height, 15);
+    RasFree(block);
+}
+
+// An RLE4 BMP built byte by byte: ImageMagick does not write them.
+std::string Rle4Bmp() {
+    std::string pixels;
+    // 6 x 2 pixels, bottom row first: a run of 6 of index 1/2 alternating,
+    // then a literal run of 6 indices, then the end of the picture.
+    pixels += std::string("\x06\x12", 2) + std::string("\x00\x00", 2);
+    pixels += std::string("\x00\x06\x01\x23\x45\x00", 6) + std::string("\x00\x00", 2);
+    pixels += std::string("\x00\x01", 2);
+    std::string palette;
+    const uint32_t colors[6] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080};
+    for (uint32_t c : colors) {
+        palette += char(c & 255);
+        palette += char((c >> 8) & 255);
+        palette += char((c >> 16) & 255);
+        palette += char(0);
+    }
+    auto le32 = [](uint32_t v) {
+        std::string s(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            s[size_t(i)] = char((v >> (8 * i)) & 255);
+        return s;
+    };
+    auto le16 = [](uint32_t v) { return std::string{char(v & 255), char((v >> 8) & 255)}; };
+    std::string info = le32(40) + le32(6) + le32(2) + le16(1) + le16(4) + le32(2) + le32(uint32_t(pixels.size())) +
+                       le32(0) + le32(0) + le32(6) + le32(0);
+    uint32_t offset = uint32_t(14 + info.size() + palette.size());
+    std::string file = "BM" + le32(uint32_t(offset + pixels.size())) + le32(0) + le32(offset);
+    return file + info + palette + pixels;
+}
+
+TEST(Decode, Rle4Bitmap) {
+    TempDir dir;
+    std::string path = dir.Child("rle4.bmp");
+    ASSERT_TRUE(WriteFileBytes(path, Rle4Bmp()));
+    int type = 0;
+    void* block = RasFileLoadFirstData(path.c_str(), nullptr, &type, nullptr, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, BITMILL_TYPE_BMP);
+    RgbPicture picture = PictureOfBlock(block);
+    ASSERT_EQ(picture.width, 6);
+    // Bottom row: 1 2 1 2 1 2 -> red green red green...
+    EXPECT_EQ(ColorAt(picture, 0, 1), 0xFF0000u);
+    EXPECT_EQ(ColorAt(picture, 1, 1), 0x00FF00u);
+    // Top row: 0 1 2 3 4 5.
+    EXPECT_EQ(ColorAt(picture, 3, 0), 0x0000FFu);
+    EXPECT_EQ(ColorAt(picture, 4, 0), 0xFFFFFFu);
+    EXPECT_EQ(ColorAt(picture, 5, 0), 0x808080u);
+    RasFree(block);
+    // The same file cut inside its runs is refused.
+    std::string cut = Rle4Bmp();
+    cut.resize(cut.size() - 6);
+    ASSERT_TRUE(WriteFileBytes(path, cut));
+    block = RasFileLoadFirstData(path.c_str(), nullptr, &type, nullptr, nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, 0);
+    RasFree(block);
+}
+
+}  // namespace
