@@ -169,18 +169,25 @@ void DestroyAllImagePools() {
     gStore.capacity = 0;
 }
 
+// Rounds to a double held in memory: on x87 builds intermediate results carry
+// extra precision, which would lift w x (box / w) back to the box value.
+static double AsStoredDouble(double value) {
+    volatile double stored = value;
+    return stored;
+}
+
 void FitToBox(int poolId, int w, int h, int* fw, int* fh) {
     *fw = *fh = 1;
     const ImagePool* pool = PoolFromId(poolId);
     if (!pool || w <= 0 || h <= 0)
         return;
-    double sx = static_cast<double>(pool->boxWidth) / w;
-    double sy = static_cast<double>(pool->boxHeight) / h;
+    double sx = AsStoredDouble(static_cast<double>(pool->boxWidth) / w);
+    double sy = AsStoredDouble(static_cast<double>(pool->boxHeight) / h);
     double s = sx < sy ? sx : sy;
     if (s > 1.0)
         s = 1.0;
-    int width = static_cast<int>(w * s);
-    int height = static_cast<int>(h * s);
+    int width = static_cast<int>(AsStoredDouble(w * s));
+    int height = static_cast<int>(AsStoredDouble(h * s));
     *fw = width > 0 ? width : 1;
     *fh = height > 0 ? height : 1;
 }

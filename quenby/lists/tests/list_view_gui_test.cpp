@@ -255,7 +255,10 @@ TEST_F(ListViewGuiTest, ThumbnailsAreDrawnReducedAndCentred) {
     shot.Save("thumbnails.bmp");
     ListRect box = CellImageBox(list_->geometry, 0);
     int x = (box.left + box.right - 96) / 2, y = (box.top + box.bottom - 48) / 2;
-    EXPECT_EQ(shot.Count(box.left, y + 20, box.right + 1, y + 21, ItemColour(0)), 96);
+    // 96 pixels are one more than the box holds between its edges: the
+    // picture starts one pixel left of the box.
+    EXPECT_EQ(x, box.left - 1);
+    EXPECT_EQ(shot.Count(x - 2, y + 20, x + 98, y + 21, ItemColour(0)), 96);
     EXPECT_EQ(shot.Count(x + 50, box.top, x + 51, box.bottom + 1, ItemColour(0)), 48);
     EXPECT_EQ(shot.At(x, y), ItemColour(0));
     EXPECT_EQ(shot.At(x + 95, y + 47), ItemColour(0));
