@@ -29,5 +29,7 @@ DecodeStatus DecodeGif(const EncodedData& data, const DecodeOptions& options, De
 DecodeStatus DecodeTiff(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 DecodeStatus DecodeWebp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 DecodeStatus DecodeWithWic(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+// Windows: drops the imaging factory the WIC decoder keeps.
+void ReleaseWicFactory();
 
 }  // namespace bitmill
