@@ -33,4 +33,4 @@ void DrawRubberBand(ResultList* list, HDC dc, ListPoint start, ListPoint end, bo
 
 // The paint message and the erase-background message.
 LRESULT PaintListView(ResultList* list, HWND view);
-LRESULT EraseListBackground(HWND view, HDC dc);
+LRESULT EraseListBackground(ResultList* list, HWND view, HDC dc);

@@ -77,6 +77,20 @@ void DrawOutline(HDC dc, ListPoint a, ListPoint b) {
     LineTo(dc, x0, y0);
 }
 
+// XORs a band outline between two document points with a dashed white pen.
+void XorBandOutline(ResultList* list, HDC dc, ListPoint start, ListPoint end) {
+    HPEN pen = CreatePen(PS_DASH, 1, RGB(255, 255, 255));
+    HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
+    int oldRop = SetROP2(dc, R2_XORPEN);
+    int scrollY = list->geometry.scrollY;
+    DrawOutline(dc, ListPoint{start.x, start.y - scrollY}, ListPoint{end.x, end.y - scrollY});
+    SetROP2(dc, oldRop);
+    if (pen) {
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+    }
+}
+
 }  // namespace
 
 void PaintListCell(ResultList* list, HDC dc, int index) {
@@ -177,25 +191,15 @@ void InvalidateListView(ResultList* list) {
 
 void DrawRubberBand(ResultList* list, HDC dc, ListPoint start, ListPoint end, bool show) {
     ListInteraction& band = list->interaction;
-    HPEN pen = CreatePen(PS_DASH, 1, RGB(255, 255, 255));
-    HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
-    int oldRop = SetROP2(dc, R2_XORPEN);
-    int scrollY = list->geometry.scrollY;
     if (band.bandShown) {
-        DrawOutline(dc, ListPoint{band.bandStart.x, band.bandStart.y - scrollY},
-                    ListPoint{band.bandEnd.x, band.bandEnd.y - scrollY});
+        XorBandOutline(list, dc, band.bandStart, band.bandEnd);
         band.bandShown = 0;
     }
     if (show) {
-        DrawOutline(dc, ListPoint{start.x, start.y - scrollY}, ListPoint{end.x, end.y - scrollY});
+        XorBandOutline(list, dc, start, end);
         band.bandStart = start;
         band.bandEnd = end;
         band.bandShown = 1;
-    }
-    SetROP2(dc, oldRop);
-    if (pen) {
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
     }
 }
 
@@ -223,9 +227,14 @@ LRESULT PaintListView(ResultList* list, HWND view) {
     return 1;
 }
 
-LRESULT EraseListBackground(HWND view, HDC dc) {
+LRESULT EraseListBackground(ResultList* list, HWND view, HDC dc) {
     RECT client;
     GetClientRect(view, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+    // The fill wiped the band inside the update region while the rest of the
+    // band stays on screen. Putting it back keeps the XOR pairs of the paint
+    // that follows in step, so no stray dashes remain between the cells.
+    if (list->interaction.bandShown)
+        XorBandOutline(list, dc, list->interaction.bandStart, list->interaction.bandEnd);
     return 1;
 }

@@ -115,7 +115,7 @@ LRESULT ListViewProc(ResultList* list, HWND view, UINT message, WPARAM wParam, L
         case WM_PAINT:
             return PaintListView(list, view);
         case WM_ERASEBKGND:
-            return EraseListBackground(view, reinterpret_cast<HDC>(wParam));
+            return EraseListBackground(list, view, reinterpret_cast<HDC>(wParam));
         case WM_VSCROLL:
             return OnVScroll(list, view, wParam);
         case WM_MOUSEWHEEL:

@@ -132,13 +132,19 @@ class ListViewGuiTest : public ::testing::Test {
     void SetUp() override {
         if (!getenv("DISPLAY"))
             GTEST_SKIP() << "no display";
+        // The cases run as separate processes, perhaps at once; each needs
+        // the top of the screen to itself while it reads pixels back.
+        screenLock_ = CreateMutexA(nullptr, FALSE, "QuenbyListViewGuiTestScreen");
+        ASSERT_NE(screenLock_, nullptr);
+        DWORD waited = WaitForSingleObject(screenLock_, 120000);
+        ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED);
         ListViewServices services = {};
         services.reportCount = [](ListKind, int count) { gReportedCount = count; };
         services.makeListFont = MakeTestFont;
         services.deleteListFonts = DeleteTestFont;
         SetListViewServices(services);
-        host_ = CreateWindowExA(0, "ListViewGuiTestHost", "lists", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        host_ = CreateWindowExA(WS_EX_TOPMOST, "ListViewGuiTestHost", "lists", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(host_, nullptr);
         // 602 x 400 outside: 600 wide inside the thin border, 5 columns.
         view_ = CreateWindowExA(0, kResultListClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER, 0, 0,
@@ -153,6 +159,10 @@ class ListViewGuiTest : public ::testing::Test {
         if (host_)
             DestroyWindow(host_);  // destroys the view, which clears the list
         PumpMessages();
+        if (screenLock_) {
+            ReleaseMutex(screenLock_);
+            CloseHandle(screenLock_);
+        }
     }
 
     void AddItems(int n) {
@@ -205,6 +215,7 @@ class ListViewGuiTest : public ::testing::Test {
     }
 
     TempDir dir_;
+    HANDLE screenLock_ = nullptr;
     HWND host_ = nullptr;
     HWND view_ = nullptr;
     ResultList* list_ = nullptr;
@@ -371,6 +382,54 @@ TEST_F(ListViewGuiTest, ClearAndResortRepaintTheView) {
     Capture empty(view_);
     EXPECT_EQ(empty.At(BoxCentre(0).x, BoxCentre(0).y), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(ListSelectAll(list_), 0);
+}
+
+bool SameArea(const Capture& a, const Capture& b, int left, int top, int right, int bottom) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (a.At(x, y) != b.At(x, y))
+                return false;
+    return true;
+}
+
+TEST_F(ListViewGuiTest, RubberBandIsDrawnWithXorAndSurvivesRepaints) {
+    AddItems(8);
+    Repaint();
+    Capture before(view_);
+    ListPoint start = {30, 20}, end = {250, 170};
+    HDC dc = GetDC(view_);
+    DrawRubberBand(list_, dc, start, end, true);
+    ReleaseDC(view_, dc);
+    GdiFlush();
+    Capture shown(view_);
+    shown.Save("band.bmp");
+    EXPECT_TRUE(list_->interaction.bandShown);
+    // Dashes on all four sides; nothing changes away from the outline.
+    int changedTop = 0, changedLeft = 0, changedRight = 0, changedBottom = 0;
+    for (int x = 30; x <= 250; ++x) {
+        changedTop += shown.At(x, 20) != before.At(x, 20);
+        changedBottom += shown.At(x, 170) != before.At(x, 170);
+    }
+    for (int y = 20; y <= 170; ++y) {
+        changedLeft += shown.At(30, y) != before.At(30, y);
+        changedRight += shown.At(250, y) != before.At(250, y);
+    }
+    EXPECT_GT(changedTop, 50);
+    EXPECT_GT(changedBottom, 50);
+    EXPECT_GT(changedLeft, 30);
+    EXPECT_GT(changedRight, 30);
+    EXPECT_TRUE(SameArea(before, shown, 31, 21, 250, 170));
+    // A repaint keeps the band where it was.
+    Repaint();
+    Capture repainted(view_);
+    EXPECT_TRUE(SameArea(shown, repainted, 0, 0, 400, 300));
+    dc = GetDC(view_);
+    DrawRubberBand(list_, dc, start, end, false);
+    ReleaseDC(view_, dc);
+    GdiFlush();
+    Capture erased(view_);
+    EXPECT_FALSE(list_->interaction.bandShown);
+    EXPECT_TRUE(SameArea(before, erased, 0, 0, 400, 300));
 }
 
 }  // namespace
