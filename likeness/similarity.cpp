@@ -7,17 +7,9 @@ constexpr double kSameShapeFactor = 0.975;
 constexpr double kShapeFactorFloor = 0.8;
 constexpr double kRotationFactor = 0.98;
 
-// Whole part of the square root of d2 for d2 up to the largest threshold squared.
-int WholeSquareRoot(int d2) {
-    int root = 0;
-    while ((root + 1) * (root + 1) <= d2) {
-        ++root;
-    }
-    return root;
-}
-
+// (53 - D) / 53 for every agreement 53 - D.
 struct TermValues {
-    double byAgreement[kLargestDistance + 1];  // (53 - D) / 53 for 53 - D
+    double byAgreement[kLargestDistance + 1];
     TermValues() {
         for (int q = 0; q <= kLargestDistance; ++q) {
             byAgreement[q] = static_cast<double>(q) / kLargestDistance;
@@ -27,17 +19,39 @@ struct TermValues {
 
 const TermValues kTermValues;
 
-// The squared threshold's distances, so a table entry costs one look-up.
-struct DistanceTable {
-    int distance[kGreyThreshold * kGreyThreshold + 1];
-    DistanceTable() {
-        for (int d2 = 0; d2 <= kGreyThreshold * kGreyThreshold; ++d2) {
-            distance[d2] = WholeSquareRoot(d2);
+// Squared distances above this are beyond every threshold.
+constexpr int kLargestSquare = kGreyThreshold * kGreyThreshold + 1;
+
+int LimitedSquare(int d2) {
+    return d2 < kLargestSquare ? d2 : kLargestSquare;
+}
+
+// 53 - D for every squared distance up to kLargestSquare (0 beyond the
+// threshold), D being the whole part of the distance; and the same by the
+// channel difference d of two grey entries, whose squared distance is 3 d d.
+struct AgreementTable {
+    uint8_t bySquare[kLargestSquare + 1];
+    uint8_t byGreyDifference[2 * 255 + 1];
+    explicit AgreementTable(int threshold) {
+        int root = 0;
+        for (int d2 = 0; d2 <= kLargestSquare; ++d2) {
+            while ((root + 1) * (root + 1) <= d2) {
+                ++root;
+            }
+            bySquare[d2] = static_cast<uint8_t>(d2 > threshold * threshold ? 0 : kLargestDistance - root);
+        }
+        for (int d = -255; d <= 255; ++d) {
+            byGreyDifference[d + 255] = bySquare[LimitedSquare(3 * d * d)];
         }
     }
 };
 
-const DistanceTable kDistances;
+struct AgreementTables {
+    AgreementTable colour{kColourThreshold};
+    AgreementTable grey{kGreyThreshold};
+};
+
+const AgreementTables kAgreements;
 
 double ShapeFactor(int referenceWidth, int referenceHeight, int candidateWidth, int candidateHeight) {
     uint32_t t = static_cast<uint32_t>(candidateWidth) * static_cast<uint32_t>(referenceHeight);
@@ -52,15 +66,36 @@ double ShapeFactor(int referenceWidth, int referenceHeight, int candidateWidth, 
 }  // namespace
 
 void BuildPairTerms(const uint8_t* referenceHalf, const uint8_t* candidateHalf, int threshold, PairTerms* terms) {
-    int limit = threshold * threshold;
+    const AgreementTable& table = threshold == kGreyThreshold ? kAgreements.grey : kAgreements.colour;
+    int channels[3][kPaletteEntries];
+    bool grey = true;
+    for (int b = 0; b < kPaletteEntries; ++b) {
+        const uint8_t* eb = candidateHalf + b * kComparisonEntryBytes;
+        const uint8_t* ea = referenceHalf + b * kComparisonEntryBytes;
+        for (int ch = 0; ch < 3; ++ch) {
+            channels[ch][b] = eb[ch];
+        }
+        grey = grey && ea[0] == ea[1] && ea[1] == ea[2] && eb[0] == eb[1] && eb[1] == eb[2];
+    }
+    if (grey) {
+        // Grey entries (the normalised half, grey palettes): the squared
+        // distance is three times the squared difference of one channel.
+        for (int a = 0; a < kPaletteEntries; ++a) {
+            const uint8_t* lookup = table.byGreyDifference + 255 + referenceHalf[a * kComparisonEntryBytes];
+            uint8_t* row = terms->agreement[a];
+            for (int b = 0; b < kPaletteEntries; ++b) {
+                row[b] = lookup[-channels[0][b]];
+            }
+        }
+        return;
+    }
     for (int a = 0; a < kPaletteEntries; ++a) {
         const uint8_t* ea = referenceHalf + a * kComparisonEntryBytes;
+        const int a0 = ea[0], a1 = ea[1], a2 = ea[2];
+        uint8_t* row = terms->agreement[a];
         for (int b = 0; b < kPaletteEntries; ++b) {
-            const uint8_t* eb = candidateHalf + b * kComparisonEntryBytes;
-            int d0 = ea[0] - eb[0], d1 = ea[1] - eb[1], d2c = ea[2] - eb[2];
-            int d2 = d0 * d0 + d1 * d1 + d2c * d2c;
-            int distance = d2 > limit ? kLargestDistance : kDistances.distance[d2];
-            terms->term[a][b] = kTermValues.byAgreement[kLargestDistance - distance];
+            int d0 = a0 - channels[0][b], d1 = a1 - channels[1][b], d2c = a2 - channels[2][b];
+            row[b] = table.bySquare[LimitedSquare(d0 * d0 + d1 * d1 + d2c * d2c)];
         }
     }
 }
@@ -68,16 +103,24 @@ void BuildPairTerms(const uint8_t* referenceHalf, const uint8_t* candidateHalf, 
 double CellAgreement(const uint8_t* referenceMap, const uint8_t* candidateMap, const PairTerms& terms, int pixelCount) {
     double sum = 0;
     for (int k = 0; k < pixelCount; ++k) {
-        sum = sum + terms.term[referenceMap[k] & 31][candidateMap[k] & 31];
+        sum = sum + kTermValues.byAgreement[terms.agreement[referenceMap[k] & 31][candidateMap[k] & 31]];
     }
     return sum / pixelCount;
 }
 
-void StartCandidateTerms(const ReferenceSignature& reference, const ComparisonForm& candidate, CandidateTerms* terms) {
-    terms->referenceColourPalette = reference.colourPalette;
-    terms->referenceGreyPalette = reference.greyPalette;
+void StartCandidateTerms(const ReferenceSignature& reference,
+                         const ComparisonForm& candidate,
+                         const SignatureParams& params,
+                         CandidateTerms* terms) {
     terms->candidate = &candidate;
-    terms->haveRaw = terms->haveNormalised = terms->haveGrey = false;
+    BuildPairTerms(reference.colourPalette + kRawHalf, candidate.colourPalette + kRawHalf, kColourThreshold,
+                   &terms->raw);
+    BuildPairTerms(reference.colourPalette + kNormalisedHalf, candidate.colourPalette + kNormalisedHalf,
+                   kColourThreshold, &terms->normalised);
+    if (params.mode == LikenessModePower) {
+        BuildPairTerms(reference.greyPalette + kRawHalf, candidate.greyPalette + kRawHalf, kGreyThreshold,
+                       &terms->grey);
+    }
 }
 
 double ScoreTurn(const uint8_t* referenceColourMap,
@@ -89,31 +132,35 @@ double ScoreTurn(const uint8_t* referenceColourMap,
                  const SignatureParams& params,
                  CandidateTerms* terms) {
     const ComparisonForm& candidate = *terms->candidate;
-    if (!terms->haveRaw) {
-        BuildPairTerms(terms->referenceColourPalette + kRawHalf, candidate.colourPalette + kRawHalf, kColourThreshold,
-                       &terms->raw);
-        terms->haveRaw = true;
+    const bool power = params.mode == LikenessModePower;
+    const int cells = params.pixelCount;
+    const double* value = kTermValues.byAgreement;
+    // The passes run side by side in one loop; each sum still adds its
+    // terms cell by cell in map order, so every sum is the same double as
+    // when the passes run one after the other.
+    double m = 0, g = 0, e = 0;
+    if (power) {
+        for (int k = 0; k < cells; ++k) {
+            int a = referenceColourMap[k] & 31, b = candidate.colourMap[k] & 31;
+            m = m + value[terms->raw.agreement[a][b]];
+            g = g + value[terms->normalised.agreement[a][b]];
+            e = e + value[terms->grey.agreement[referenceGreyMap[k] & 31][candidate.greyMap[k] & 31]];
+        }
+    } else {
+        for (int k = 0; k < cells; ++k) {
+            int a = referenceColourMap[k] & 31, b = candidate.colourMap[k] & 31;
+            m = m + value[terms->raw.agreement[a][b]];
+            g = g + value[terms->normalised.agreement[a][b]];
+        }
     }
-    double m = CellAgreement(referenceColourMap, candidate.colourMap, terms->raw, params.pixelCount);
+    m = m / cells;
     double s;
     if (m >= kExactScore) {
         s = m;
     } else {
-        if (!terms->haveNormalised) {
-            BuildPairTerms(terms->referenceColourPalette + kNormalisedHalf, candidate.colourPalette + kNormalisedHalf,
-                           kColourThreshold, &terms->normalised);
-            terms->haveNormalised = true;
-        }
-        double g = CellAgreement(referenceColourMap, candidate.colourMap, terms->normalised, params.pixelCount);
-        s = 0.5 * g + 0.5 * m;
-        if (params.mode == LikenessModePower) {
-            if (!terms->haveGrey) {
-                BuildPairTerms(terms->referenceGreyPalette + kRawHalf, candidate.greyPalette + kRawHalf, kGreyThreshold,
-                               &terms->grey);
-                terms->haveGrey = true;
-            }
-            double e = CellAgreement(referenceGreyMap, candidate.greyMap, terms->grey, params.pixelCount);
-            s = 0.6 * s + 0.4 * e;
+        s = 0.5 * (g / cells) + 0.5 * m;
+        if (power) {
+            s = 0.6 * s + 0.4 * (e / cells);
         }
     }
     s = s * 100;
@@ -129,7 +176,7 @@ double ScoreCandidate(const ReferenceSignature& reference,
                       int includeRotations,
                       const SignatureParams& params) {
     CandidateTerms terms;
-    StartCandidateTerms(reference, candidate, &terms);
+    StartCandidateTerms(reference, candidate, params, &terms);
     double score = ScoreTurn(reference.colourMaps[0], reference.greyMaps[0], referenceWidth, referenceHeight,
                              candidateWidth, candidateHeight, params, &terms);
     if (includeRotations && score != 100.0) {

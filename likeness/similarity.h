@@ -6,16 +6,17 @@ constexpr int kLargestDistance = 53;  // whole part of sqrt(3 x 31 x 31)
 constexpr int kColourThreshold = 8;
 constexpr int kGreyThreshold = 24;
 
-// The agreement term of every pair of palette indices (reference index
-// first) for one kind of pass, so that a pass over the cells is a look-up
-// per cell. The palettes are the same for every turn of a reference, so one
-// table serves all four turns.
+// The agreement of every pair of palette indices (reference index first)
+// for one kind of pass, as 53 - D, so that a pass over the cells is a
+// look-up per cell. The palettes are the same for every turn of a
+// reference, so one table serves all four turns.
 struct PairTerms {
-    double term[kPaletteEntries][kPaletteEntries];
+    uint8_t agreement[kPaletteEntries][kPaletteEntries];
 };
 
 // Fills the table for two comparison-palette halves (each 32 entries of 4
-// bytes) compared with the given threshold.
+// bytes) compared with the given threshold (kColourThreshold or
+// kGreyThreshold).
 void BuildPairTerms(const uint8_t* referenceHalf, const uint8_t* candidateHalf, int threshold, PairTerms* terms);
 
 // The mean agreement of the cells of two index maps, between 0 and 1. The
@@ -23,16 +24,16 @@ void BuildPairTerms(const uint8_t* referenceHalf, const uint8_t* candidateHalf, 
 // direct comparison of the palette entries gives.
 double CellAgreement(const uint8_t* referenceMap, const uint8_t* candidateMap, const PairTerms& terms, int pixelCount);
 
-// One candidate's tables, built when a pass first needs them.
+// One candidate's tables against a reference, for every pass the mode needs.
 struct CandidateTerms {
-    const uint8_t* referenceColourPalette;
-    const uint8_t* referenceGreyPalette;
     const ComparisonForm* candidate;
-    bool haveRaw, haveNormalised, haveGrey;
     PairTerms raw, normalised, grey;
 };
 
-void StartCandidateTerms(const ReferenceSignature& reference, const ComparisonForm& candidate, CandidateTerms* terms);
+void StartCandidateTerms(const ReferenceSignature& reference,
+                         const ComparisonForm& candidate,
+                         const SignatureParams& params,
+                         CandidateTerms* terms);
 
 // The score in per cent of one turn of the reference against the candidate,
 // with the size and shape correction.
