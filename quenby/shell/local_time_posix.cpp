@@ -1,0 +1,6 @@
+#include "quenby/shell/local_time.h"
+
+int ToLocalTime(int32_t stamp, struct tm* local) {
+    time_t seconds = static_cast<time_t>(stamp);
+    return stamp >= 0 && localtime_r(&seconds, local) != nullptr ? 1 : 0;
+}

@@ -1,0 +1,110 @@
+#include "quenby/shell/ui_services.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "outside/toolbelt/toolbelt.h"
+#include "quenby/shell/startup_values.h"
+#include "quenby/shell/tab_pages.h"
+#include "quenby/shell/ui_text.h"
+
+namespace {
+
+// The Windows kind that lacks "MS UI Gothic".
+constexpr int kWindowsWithoutUiGothic = 17;
+
+HFONT gJapaneseListFont = nullptr;
+HFONT gEnglishListFont = nullptr;
+
+HFONT CreateListFont(int width, const wchar_t* face) {
+    LOGFONTW font = {};
+    font.lfHeight = 12;
+    font.lfWidth = width;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return CreateFontIndirectW(&font);
+}
+
+}  // namespace
+
+HFONT MakeListFont() {
+    if (IsJapaneseInterface()) {
+        if (!gJapaneseListFont) {
+            if (VexGetWindowsKind() != kWindowsWithoutUiGothic) {
+                gJapaneseListFont = CreateListFont(5, L"MS UI Gothic");
+            }
+            if (!gJapaneseListFont) {
+                gJapaneseListFont = CreateListFont(6, L"ＭＳ ゴシック");
+            }
+        }
+        return gJapaneseListFont;
+    }
+    if (!gEnglishListFont) {
+        gEnglishListFont = CreateListFont(6, L"MS Sans Serif");
+        if (!gEnglishListFont) {
+            gEnglishListFont = CreateListFont(6, L"MS Sans Serif");
+        }
+    }
+    return gEnglishListFont;
+}
+
+void DeleteListFonts() {
+    if (gJapaneseListFont) {
+        DeleteObject(gJapaneseListFont);
+        gJapaneseListFont = nullptr;
+    }
+    if (gEnglishListFont) {
+        DeleteObject(gEnglishListFont);
+        gEnglishListFont = nullptr;
+    }
+}
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void FormatResultCountText(int count, int japanese, char* text, int size) {
+    snprintf(text, size, japanese ? "検索結果画像 ( %d ファイル )" : "Result images ( %d files )", count);
+}
+
+void FormatGroupCountText(int count, char* text, int size) {
+    snprintf(text, size, "( %d files )", count);
+}
+
+void ShowResultCount(HWND searchPanel, int count) {
+    if (!searchPanel) {
+        return;
+    }
+    char text[96];
+    FormatResultCountText(count, IsJapaneseInterface(), text, sizeof text);
+    SetDlgItemTextUtf8(searchPanel, kResultGroupBoxId, text);
+}
+
+void ShowGroupCount(int count) {
+    HWND page = CurrentTabPage();
+    if (CurrentTabIndex() != 1 || !page) {
+        return;
+    }
+    char text[64];
+    FormatGroupCountText(count, text, sizeof text);
+    SetDlgItemTextUtf8(page, kGroupCountTextId, text);
+}
+
+int CheckMemory(intptr_t value) {
+    if (value) {
+        return 1;
+    }
+    int japanese = IsJapaneseInterface();
+    const char* message =
+        japanese ? "メモリーが確保できないので、起動できません。" : "Could not execute due to insufficient memory.";
+    char caption[64];
+    snprintf(caption, sizeof caption, japanese ? "%s 起動エラー" : "%s : Execute Error", "Quenby");
+    MessageBeep(MB_ICONEXCLAMATION);
+    VexMsgBox(nullptr, message, caption, 0, japanese);
+    return 0;
+}

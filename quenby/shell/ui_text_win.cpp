@@ -1,0 +1,61 @@
+#include "quenby/shell/ui_text.h"
+
+#include "outside/bitmill/bitmill.h"
+
+static wchar_t* ConvertToWide(UINT codePage, DWORD flags, const char* text) {
+    int length = MultiByteToWideChar(codePage, flags, text, -1, nullptr, 0);
+    if (length <= 0) {
+        return nullptr;
+    }
+    wchar_t* wide = static_cast<wchar_t*>(RasMalloc(static_cast<size_t>(length) * sizeof(wchar_t)));
+    if (!wide) {
+        return nullptr;
+    }
+    if (MultiByteToWideChar(codePage, flags, text, -1, wide, length) != length) {
+        RasFree(wide);
+        return nullptr;
+    }
+    return wide;
+}
+
+wchar_t* NewWideText(const char* text) {
+    if (!text) {
+        return nullptr;
+    }
+    wchar_t* wide = ConvertToWide(CP_UTF8, MB_ERR_INVALID_CHARS, text);
+    return wide ? wide : ConvertToWide(CP_ACP, 0, text);
+}
+
+int SetWindowTextUtf8(HWND window, const char* text) {
+    wchar_t* wide = NewWideText(text);
+    if (!wide) {
+        return 0;
+    }
+    int done = SetWindowTextW(window, wide) ? 1 : 0;
+    RasFree(wide);
+    return done;
+}
+
+int SetDlgItemTextUtf8(HWND dialog, int id, const char* text) {
+    return SetWindowTextUtf8(GetDlgItem(dialog, id), text);
+}
+
+int GetWindowTextUtf8(HWND window, char* buffer, int size) {
+    if (!buffer || size <= 0) {
+        return 0;
+    }
+    buffer[0] = '\0';
+    int length = GetWindowTextLengthW(window);
+    wchar_t* wide = static_cast<wchar_t*>(RasMalloc((static_cast<size_t>(length) + 1) * sizeof(wchar_t)));
+    if (!wide) {
+        return 0;
+    }
+    GetWindowTextW(window, wide, length + 1);
+    int written = WideCharToMultiByte(CP_UTF8, 0, wide, -1, buffer, size, nullptr, nullptr);
+    RasFree(wide);
+    if (written <= 0) {
+        buffer[size - 1] = '\0';
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+// A small library for tests that drive the real quenby.exe under Wine in an
+// X display: start it with chosen arguments, find its windows, read and set
+// control texts, send window messages or real X input (xdotool), capture a
+// window to an image, check pixels, save screenshots and stop the program.
+// Texts are UTF-8 throughout.
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gui {
+
+// --- Display -------------------------------------------------------------
+
+// Whether an X display is there (DISPLAY set); GUI tests skip without one.
+bool HaveDisplay();
+
+#define QUENBY_REQUIRE_DISPLAY()                                            \
+    do {                                                                    \
+        if (!::gui::HaveDisplay()) {                                        \
+            GTEST_SKIP() << "GUI test: needs an X display (DISPLAY unset)"; \
+        }                                                                   \
+    } while (0)
+
+// --- Paths ---------------------------------------------------------------
+
+// quenby.exe of this build.
+std::string QuenbyExePath();
+// Where screenshots go: <build>\gui-screens, created when missing.
+std::string ScreenshotFolder();
+// The settings file the program uses in this prefix, and helpers for it.
+std::string SettingsFilePath();
+void RemoveSettingsFile();
+
+// --- Waiting -------------------------------------------------------------
+
+// Polls condition until it holds or timeoutMs passed; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int stepMs = 25);
+
+// Waits until the window's thread has handled everything sent before (a
+// sent WM_NULL returns); false when it does not answer within timeoutMs.
+bool WaitForIdle(HWND window, int timeoutMs = 5000);
+
+// --- The program under test ----------------------------------------------
+
+struct LaunchOptions {
+    std::vector<std::string> arguments;  // after the program's own path
+    std::string workingFolder;           // empty: the program's folder
+};
+
+class Program {
+  public:
+    Program() = default;
+    ~Program();  // kills the program when it still runs
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Starts the program; false when it could not be started.
+    bool Start(const std::string& exePath, const LaunchOptions& options);
+    bool Start(const LaunchOptions& options) { return Start(QuenbyExePath(), options); }
+
+    // A visible top-level window of this process with the class (any class
+    // for null), waiting up to timeoutMs; null when none appeared.
+    HWND WaitForWindow(const char* className, int timeoutMs = 15000) const;
+    // Every top-level window of this process.
+    std::vector<HWND> TopWindows() const;
+
+    // Asks the window to close (WM_CLOSE) and waits for the process to end.
+    bool CloseWindowAndWait(HWND window, int timeoutMs = 15000);
+    bool WaitForExit(int timeoutMs);
+    bool Running() const;
+    // The exit code once the program ended; STILL_ACTIVE before.
+    DWORD ExitCode() const;
+    DWORD ProcessId() const { return processId_; }
+    void Kill();
+
+  private:
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+};
+
+// --- Windows and controls ------------------------------------------------
+
+std::string ClassOf(HWND window);
+// The window's text (WM_GETTEXT, also across processes).
+std::string TextOf(HWND window);
+bool SetText(HWND window, const std::string& text);
+HWND FindChildById(HWND parent, int id);
+// The first descendant of the class (null: any) whose text equals text
+// (null: any).
+HWND FindDescendant(HWND parent, const char* className, const char* text);
+RECT ScreenRectOf(HWND window);
+// The screen position of a point of the window's client area.
+POINT ClientToScreenPoint(HWND window, int x, int y);
+
+// --- Images --------------------------------------------------------------
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;  // rows top first, 3 bytes a pixel
+    bool Empty() const { return width <= 0 || height <= 0; }
+    Rgb At(int x, int y) const;
+};
+
+// What the screen shows of the window (frame included) or of its client
+// area. The window must be on screen and uncovered.
+Image CaptureWindow(HWND window);
+Image CaptureClient(HWND window);
+// The pixels within tolerance (per channel) of the colour.
+int CountPixels(const Image& image, Rgb colour, int tolerance = 0);
+bool SimilarColour(Rgb a, Rgb b, int tolerance);
+Rgb SystemColour(int index);
+
+bool SavePng(const Image& image, const std::string& path);
+// Saves the window's picture as <suite>.<test>.<state>.png in the
+// screenshot folder; answers the path (empty on failure).
+std::string SaveScreenshot(HWND window, const std::string& state);
+
+// --- Real X input --------------------------------------------------------
+
+// Runs xdotool with the arguments on the X side and waits for it to end.
+// The coordinates of X and of Wine's screen are the same (no window
+// manager). true when xdotool succeeded.
+bool Xdotool(const std::string& arguments, int timeoutMs = 10000);
+bool MoveMouseTo(POINT screenPoint);
+bool ClickAt(POINT screenPoint, int button = 1);
+// xdotool key names, such as "alt+F4", "Return", "ctrl+a".
+bool PressKeys(const std::string& keys);
+bool TypeText(const std::string& text);
+
+}  // namespace gui
