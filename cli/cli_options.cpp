@@ -1,0 +1,151 @@
+#include "cli/cli_options.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+bool ParseRate(const std::string& text, double* rate) {
+    char* end = nullptr;
+    errno = 0;
+    double value = strtod(text.c_str(), &end);
+    if (text.empty() || *end || errno || !(value >= 0.0 && value <= 100.0)) {
+        return false;
+    }
+    *rate = value;
+    return true;
+}
+
+bool ParseCount(const std::string& text, unsigned* count) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9) {
+        return false;
+    }
+    *count = static_cast<unsigned>(strtoul(text.c_str(), nullptr, 10));
+    return true;
+}
+
+}  // namespace
+
+const char* CliUsage() {
+    return "usage: likeness-cli search [--subfolders] [--rate N] [--next N] [--rotations] [--mode normal|power]\n"
+           "                          [--json] SOURCE FOLDER\n"
+           "       likeness-cli groups [--subfolders] [--rotations] [--mode normal|power] [--json] FOLDER\n"
+           "\n"
+           "search lists the pictures of FOLDER that look like SOURCE: a line per hit with its score in per\n"
+           "cent and its path, hits first, then the best --next pictures below the rate, best first.\n"
+           "groups lists the groups of mutually similar pictures of FOLDER: a line per group with the\n"
+           "reference picture's path, then each member's score and path.\n"
+           "Defaults: --rate 70, --next 5, --mode power.\n";
+}
+
+bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std::string* error) {
+    *options = CliOptions();
+    if (argc < 1) {
+        *error = "no command given (search or groups)";
+        return false;
+    }
+    std::string command = argv[0];
+    if (command == "-h" || command == "--help" || command == "help") {
+        options->command = CliOptions::kHelp;
+        return true;
+    }
+    if (command == "search") {
+        options->command = CliOptions::kSearch;
+    } else if (command == "groups") {
+        options->command = CliOptions::kGroups;
+    } else {
+        *error = "unknown command \"" + command + "\" (search or groups)";
+        return false;
+    }
+    const bool search = options->command == CliOptions::kSearch;
+    std::string operands[2];
+    int operandCount = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        std::string value;
+        bool hasValue = false;
+        size_t equals = argument.find('=');
+        if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+            argument = argument.substr(0, equals);
+            hasValue = true;
+        }
+        auto takeValue = [&](const char* name) {
+            if (hasValue) {
+                return true;
+            }
+            if (i + 1 >= argc) {
+                *error = std::string(name) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (argument == "--subfolders" && !hasValue) {
+            options->subfolders = true;
+        } else if (argument == "--rotations" && !hasValue) {
+            options->rotations = true;
+        } else if (argument == "--json" && !hasValue) {
+            options->json = true;
+        } else if (argument == "--rate" && search) {
+            if (!takeValue("--rate"))
+                return false;
+            if (!ParseRate(value, &options->rate)) {
+                *error = "--rate takes a number from 0 to 100, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--next" && search) {
+            if (!takeValue("--next"))
+                return false;
+            if (!ParseCount(value, &options->next)) {
+                *error = "--next takes a whole number, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--mode") {
+            if (!takeValue("--mode"))
+                return false;
+            if (value == "normal") {
+                options->mode = 2;
+            } else if (value == "power") {
+                options->mode = 4;
+            } else {
+                *error = "--mode takes normal or power, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--") {
+            for (++i; i < argc; ++i) {
+                if (operandCount == 2) {
+                    *error = "too many arguments";
+                    return false;
+                }
+                operands[operandCount++] = argv[i];
+            }
+        } else if (argument.size() > 1 && argument[0] == '-') {
+            *error = "unknown option " + argument + " for " + command;
+            return false;
+        } else {
+            if (operandCount == 2) {
+                *error = "too many arguments";
+                return false;
+            }
+            operands[operandCount++] = argv[i];
+        }
+    }
+    int wanted = search ? 2 : 1;
+    if (operandCount != wanted) {
+        *error = search ? "search needs SOURCE and FOLDER" : "groups needs one FOLDER";
+        return false;
+    }
+    if (search) {
+        options->source = operands[0];
+        options->folder = operands[1];
+    } else {
+        options->folder = operands[0];
+    }
+    if ((search && options->source.empty()) || options->folder.empty()) {
+        *error = "empty path given";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// What the command line asks for.
+struct CliOptions {
+    enum Command { kSearch, kGroups, kHelp } command = kHelp;
+    bool subfolders = false;
+    bool rotations = false;
+    bool json = false;
+    double rate = 70.0;
+    unsigned next = 5;
+    int mode = 4;  // LikenessModePower
+    std::string source;
+    std::string folder;
+};
+
+// Parses the arguments after the program name. Answers false with a
+// one-line message in error when the command line is not usable.
+bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std::string* error);
+
+// The usage text, several lines.
+const char* CliUsage();

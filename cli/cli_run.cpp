@@ -1,0 +1,165 @@
+#include "cli/cli_run.h"
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/cli_output.h"
+#include "cli/console.h"
+#include "common/path_separator.h"
+#include "folderkit/folderkit.h"
+#include "likeness/likeness.h"
+
+namespace {
+
+constexpr char kProgram[] = "likeness-cli";
+
+// What the callbacks gather during one run; one run per process at a time.
+struct CliRun {
+    std::vector<CliMatch> hits;
+    std::vector<CliGroup> groups;
+    FILE* err = nullptr;
+    bool showProgress = false;
+    bool progressShown = false;
+    int lastTotal = -1, lastDone = -1;
+};
+
+CliRun gRun;
+
+int QUENBY_CALL KeepHit(const char* path, double score) {
+    gRun.hits.push_back({path, score});
+    return !Interrupted();
+}
+
+int QUENBY_CALL KeepGroup(const char* reference, int count, LikenessMatch* items) {
+    CliGroup group;
+    group.reference = reference;
+    for (int i = 0; i < count; ++i) {
+        group.members.push_back({items[i].path ? items[i].path : "", items[i].score});
+    }
+    gRun.groups.push_back(group);
+    return !Interrupted();
+}
+
+int QUENBY_CALL ShowProgress(int total, int done) {
+    if (gRun.showProgress && (total != gRun.lastTotal || done != gRun.lastDone)) {
+        fprintf(gRun.err, done == 0 ? "\rcounting %d" : "\r%d / %d", done == 0 ? total : done, total);
+        fflush(gRun.err);
+        gRun.lastTotal = total;
+        gRun.lastDone = done;
+        gRun.progressShown = true;
+    }
+    return !Interrupted();
+}
+
+void EndProgressLine() {
+    if (gRun.progressShown) {
+        fprintf(gRun.err, "\r%*s\r", 40, "");
+        fflush(gRun.err);
+    }
+}
+
+// A folder as the engine takes it: without a trailing separator (a root
+// keeps its own).
+std::string TrimFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == kPathSeparator && folder[folder.size() - 2] != ':') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+// The engine splits the source at its last separator.
+std::string SourceWithFolder(const std::string& source) {
+    if (source.find(kPathSeparator) != std::string::npos) {
+        return source;
+    }
+    return std::string(".") + kPathSeparator + source;
+}
+
+bool FolderCanBeListed(const std::string& folder) {
+    std::string pattern = folder;
+    if (pattern.empty() || pattern.back() != kPathSeparator) {
+        pattern += kPathSeparator;
+    }
+    pattern += "*.*";
+    VexFindHandle listing = nullptr;
+    VexFindData found;
+    if (!VexFindFirstFile(&listing, pattern.c_str(), &found)) {
+        return false;
+    }
+    VexFindClose(listing);
+    return true;
+}
+
+int Fail(FILE* err, const std::string& message) {
+    fprintf(err, "%s: %s\n", kProgram, message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
+    CliOptions options;
+    std::string error;
+    if (!ParseCliOptions(argc, argv, &options, &error)) {
+        fprintf(err, "%s: %s\n%s", kProgram, error.c_str(), CliUsage());
+        return 2;
+    }
+    if (options.command == CliOptions::kHelp) {
+        fputs(CliUsage(), out);
+        return 0;
+    }
+    std::string folder = TrimFolder(options.folder);
+    VexFileStatus status;
+    if (!VexGetFileStatus(folder.c_str(), &status) || status.mode != 2) {
+        return Fail(err, "no such folder: " + options.folder);
+    }
+    if (!FolderCanBeListed(folder)) {
+        return Fail(err, "cannot read folder: " + options.folder);
+    }
+    std::string source;
+    if (options.command == CliOptions::kSearch) {
+        source = SourceWithFolder(options.source);
+        if (!VexGetFileStatus(source.c_str(), &status) || status.mode != 1) {
+            return Fail(err, "no such source picture: " + options.source);
+        }
+    }
+
+    gRun = CliRun();
+    gRun.err = err;
+    gRun.showProgress = StderrIsTerminal();
+    WatchInterrupt();
+    int result;
+    if (options.command == CliOptions::kSearch) {
+        result = LKLikeness(source.c_str(), folder.c_str(), options.subfolders, options.rate, options.next,
+                            options.rotations, KeepHit, ShowProgress, options.mode);
+    } else {
+        result =
+            LKLikenessAll(folder.c_str(), options.subfolders, options.rotations, KeepGroup, ShowProgress, options.mode);
+    }
+    EndProgressLine();
+
+    if (options.command == CliOptions::kSearch) {
+        fputs(options.json ? FormatHitsJson(options.source, options.folder, options.rate, gRun.hits).c_str()
+                           : FormatHitsPlain(gRun.hits).c_str(),
+              out);
+    } else {
+        fputs(options.json ? FormatGroupsJson(options.folder, gRun.groups).c_str()
+                           : FormatGroupsPlain(gRun.groups).c_str(),
+              out);
+    }
+    fflush(out);
+    if (result) {
+        return 0;
+    }
+    if (Interrupted()) {
+        return Fail(err, "stopped");
+    }
+    if (options.command == CliOptions::kSearch) {
+        return Fail(err, "the search did not go through: " + options.source +
+                             " could not be read as a picture, or a picture could not be decoded");
+    }
+    return Fail(err, "no pictures found in " + options.folder);
+}

@@ -1,0 +1,31 @@
+#include <io.h>
+#include <stdio.h>
+#include <windows.h>
+
+#include "cli/console.h"
+
+namespace {
+
+volatile LONG gInterrupted = 0;
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+        InterlockedExchange(&gInterrupted, 1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+void WatchInterrupt() {
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+bool Interrupted() {
+    return InterlockedCompareExchange(&gInterrupted, 0, 0) != 0;
+}
+
+bool StderrIsTerminal() {
+    return _isatty(_fileno(stderr)) != 0;
+}

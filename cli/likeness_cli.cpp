@@ -1,0 +1,9 @@
+// likeness-cli: the similarity engine from the command line.
+
+#include <stdio.h>
+
+#include "cli/cli_run.h"
+
+int main(int argc, char** argv) {
+    return RunCli(argc - 1, argv + 1, stdout, stderr);
+}

@@ -1,0 +1,73 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool Parse(std::vector<const char*> args, CliOptions* options, std::string* error) {
+    return ParseCliOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+}  // namespace
+
+TEST(CliOptions, DefaultsAndEveryOption) {
+    CliOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"search", "s.jpg", "pics"}, &o, &error)) << error;
+    EXPECT_EQ(CliOptions::kSearch, o.command);
+    EXPECT_EQ(70.0, o.rate);
+    EXPECT_EQ(5u, o.next);
+    EXPECT_EQ(4, o.mode);
+    EXPECT_FALSE(o.subfolders || o.rotations || o.json);
+    EXPECT_EQ("s.jpg", o.source);
+    EXPECT_EQ("pics", o.folder);
+
+    ASSERT_TRUE(Parse({"search", "--subfolders", "--rate", "85.5", "--next=0", "--rotations", "--mode", "normal",
+                       "--json", "s.jpg", "pics"},
+                      &o, &error))
+        << error;
+    EXPECT_TRUE(o.subfolders && o.rotations && o.json);
+    EXPECT_EQ(85.5, o.rate);
+    EXPECT_EQ(0u, o.next);
+    EXPECT_EQ(2, o.mode);
+
+    ASSERT_TRUE(Parse({"groups", "--mode=power", "--rotations", "pics"}, &o, &error)) << error;
+    EXPECT_EQ(CliOptions::kGroups, o.command);
+    EXPECT_EQ(4, o.mode);
+    EXPECT_EQ("pics", o.folder);
+
+    ASSERT_TRUE(Parse({"search", "--", "-odd.jpg", "pics"}, &o, &error)) << error;
+    EXPECT_EQ("-odd.jpg", o.source);
+    ASSERT_TRUE(Parse({"--help"}, &o, &error));
+    EXPECT_EQ(CliOptions::kHelp, o.command);
+}
+
+TEST(CliOptions, BadUsageSaysWhatIsWrong) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "no command"},
+        {{"find", "a", "b"}, "unknown command"},
+        {{"search", "a"}, "SOURCE and FOLDER"},
+        {{"search", "a", "b", "c"}, "too many"},
+        {{"groups"}, "one FOLDER"},
+        {{"groups", "--rate", "50", "pics"}, "unknown option --rate"},
+        {{"search", "--rate", "101", "a", "b"}, "--rate"},
+        {{"search", "--rate", "x", "a", "b"}, "--rate"},
+        {{"search", "--rate"}, "needs a value"},
+        {{"search", "--next", "-1", "a", "b"}, "--next"},
+        {{"search", "--mode", "fast", "a", "b"}, "--mode"},
+        {{"search", "--colour", "a", "b"}, "unknown option --colour"},
+        {{"search", "", "b"}, "empty path"},
+    };
+    for (const Case& c : cases) {
+        CliOptions o;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &o, &error)) << c.says;
+        EXPECT_NE(std::string::npos, error.find(c.says)) << error;
+    }
+}

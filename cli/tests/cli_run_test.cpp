@@ -1,0 +1,106 @@
+#include "cli/cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "likeness/tests/picture_files.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+struct CliResult {
+    int status;
+    std::string out, err;
+};
+
+std::string ReadAll(FILE* file) {
+    std::string text;
+    rewind(file);
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+    }
+    fclose(file);
+    return text;
+}
+
+CliResult RunTool(std::vector<std::string> args) {
+    std::vector<const char*> argv;
+    for (const auto& a : args) {
+        argv.push_back(a.c_str());
+    }
+    FILE* out = tmpfile();
+    FILE* err = tmpfile();
+    CliResult result;
+    result.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    result.out = ReadAll(out);
+    result.err = ReadAll(err);
+    return result;
+}
+
+}  // namespace
+
+TEST(LikenessCli, SearchPrintsHitsAndExtraResults) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 64));
+    WriteFileBytes(dir.Child("copy.bmp"), QuartersBmp(64, 64));
+    WriteFileBytes(dir.Child("grey.bmp"), SolidBmp(64, 64, {128, 128, 128}));
+    CliResult r = RunTool({"search", dir.Child("source.bmp"), dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("100.000\t" + dir.Child("copy.bmp") + "\n", r.out.substr(0, r.out.find('\n') + 1));
+    EXPECT_NE(std::string::npos, r.out.find("\t" + dir.Child("grey.bmp") + "\n")) << "an extra result";
+
+    r = RunTool({"search", "--next", "0", "--json", "--mode", "normal", dir.Child("source.bmp"), dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("\"score\": 100.000}")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("\"next\": []")) << r.out;
+}
+
+TEST(LikenessCli, GroupsPrintsOneLinePerGroup) {
+    TempDir dir;
+    std::string sub = dir.MakeDir("sub");
+    WriteFileBytes(dir.Child("a.bmp"), QuartersBmp(64, 64));
+    WriteFileBytes(JoinPath(sub, "b.bmp"), QuartersBmp(64, 64));
+    CliResult r = RunTool({"groups", dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("", r.out) << "without sub-folders one picture groups nothing";
+    TempDir empty;
+    r = RunTool({"groups", empty.path()});
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("no pictures found")) << r.err;
+    r = RunTool({"groups", "--subfolders", dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("\t100.000\t")) << r.out;
+    EXPECT_EQ(1, std::count(r.out.begin(), r.out.end(), '\n'));
+}
+
+TEST(LikenessCli, FailuresGiveTheirStatusAndOneLine) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("notes.txt"), "no picture");
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(16, 16));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"search", dir.path()}, 2, "SOURCE and FOLDER"},
+        {{"search", dir.Child("missing.bmp"), dir.path()}, 1, "no such source picture"},
+        {{"search", dir.Child("source.bmp"), dir.Child("gone")}, 1, "no such folder"},
+        {{"search", dir.Child("notes.txt"), dir.path()}, 1, "could not be read as a picture"},
+        {{"groups", dir.Child("gone")}, 1, "no such folder"},
+        {{"groups", "--next", "3", dir.path()}, 2, "unknown option --next"},
+    };
+    for (const Case& c : cases) {
+        CliResult r = RunTool(c.args);
+        EXPECT_EQ(c.status, r.status) << c.says;
+        EXPECT_NE(std::string::npos, r.err.find(c.says)) << r.err;
+        EXPECT_EQ(0, r.err.rfind("likeness-cli: ", 0)) << r.err;
+    }
+}
