@@ -60,11 +60,36 @@ bool BuildAxis(int from, int to, AxisWeights* axis) {
     return true;
 }
 
-// Source rows are fetched through this, expanded to `channels` bytes a pixel.
-typedef void (*RowReader)(const void* block, int y, uint8_t* out);
+// Source rows are fetched through this, as `channels` bytes a pixel; the
+// answer points either into the block itself or into scratch.
+typedef const uint8_t* (*RowReader)(const void* block, int y, uint8_t* scratch);
 
-void ReadRowSingle(const void* block, int y, uint8_t* out) {
-    memcpy(out, RowOf(block, y), size_t(HeaderOf(block)->width));
+const uint8_t* ReadRowSingle(const void* block, int y, uint8_t*) {
+    return RowOf(block, y);
+}
+
+const uint8_t* ReadRowThree(const void* block, int y, uint8_t* scratch) {
+    if (HeaderOf(block)->bitCount == 24)
+        return RowOf(block, y);
+    ReadRowBgr(block, y, scratch);
+    return scratch;
+}
+
+// One source row reduced across: line[t] = sum of weight x value over the
+// source pixels target t covers. Sums stay below 255 x source width, which
+// fits 32-bit accumulators for all but absurdly wide pictures.
+template <int kChannels, typename Accumulator>
+void ReduceAcross(const uint8_t* row, const AxisWeights& across, int targetWidth, uint64_t* line) {
+    for (int tx = 0; tx < targetWidth; ++tx) {
+        const uint32_t* w = across.weight + across.offset[tx];
+        const uint8_t* p = row + size_t(across.first[tx]) * kChannels;
+        Accumulator acc[kChannels] = {};
+        for (int j = 0; j < across.count[tx]; ++j, p += kChannels)
+            for (int c = 0; c < kChannels; ++c)
+                acc[c] += Accumulator(p[c]) * w[j];
+        for (int c = 0; c < kChannels; ++c)
+            line[tx * kChannels + c] = acc[c];
+    }
 }
 
 bool AreaResize(const void* source, RowReader readRow, int channels, void* target) {
@@ -72,10 +97,10 @@ bool AreaResize(const void* source, RowReader readRow, int channels, void* targe
     const BmifHeader* out = HeaderOf(target);
     int sw = in->width, sh = in->height, tw = out->width, th = out->height;
     AxisWeights across, down;
-    uint8_t* row = static_cast<uint8_t*>(malloc(size_t(sw) * size_t(channels)));
+    uint8_t* scratch = static_cast<uint8_t*>(malloc(size_t(sw) * size_t(channels)));
     uint64_t* line = static_cast<uint64_t*>(malloc(sizeof(uint64_t) * size_t(tw) * size_t(channels)));
     uint64_t* sum = static_cast<uint64_t*>(malloc(sizeof(uint64_t) * size_t(tw) * size_t(channels)));
-    bool ok = row && line && sum && BuildAxis(sw, tw, &across) && BuildAxis(sh, th, &down);
+    bool ok = scratch && line && sum && BuildAxis(sw, tw, &across) && BuildAxis(sh, th, &down);
     if (ok) {
         uint64_t total = across.total * down.total;
         int cached = -1;
@@ -86,17 +111,14 @@ bool AreaResize(const void* source, RowReader readRow, int channels, void* targe
                 uint64_t wy = down.weight[down.offset[ty] + k];
                 // A source row shared with the previous target row is reduced once.
                 if (sy != cached) {
-                    readRow(source, sy, row);
-                    for (int tx = 0; tx < tw; ++tx) {
-                        const uint32_t* w = across.weight + across.offset[tx];
-                        const uint8_t* p = row + size_t(across.first[tx]) * size_t(channels);
-                        for (int c = 0; c < channels; ++c) {
-                            uint64_t acc = 0;
-                            for (int j = 0; j < across.count[tx]; ++j)
-                                acc += uint64_t(p[j * channels + c]) * w[j];
-                            line[tx * channels + c] = acc;
-                        }
-                    }
+                    const uint8_t* row = readRow(source, sy, scratch);
+                    bool narrow = uint64_t(sw) * 255 <= UINT32_MAX;
+                    if (channels == 3)
+                        narrow ? ReduceAcross<3, uint32_t>(row, across, tw, line)
+                               : ReduceAcross<3, uint64_t>(row, across, tw, line);
+                    else
+                        narrow ? ReduceAcross<1, uint32_t>(row, across, tw, line)
+                               : ReduceAcross<1, uint64_t>(row, across, tw, line);
                     cached = sy;
                 }
                 for (int i = 0; i < tw * channels; ++i)
@@ -107,7 +129,7 @@ bool AreaResize(const void* source, RowReader readRow, int channels, void* targe
                 dst[i] = uint8_t((sum[i] + total / 2) / total);
         }
     }
-    free(row);
+    free(scratch);
     free(line);
     free(sum);
     FreeAxis(&across);
@@ -119,13 +141,14 @@ bool NearestResize(const void* source, RowReader readRow, int channels, void* ta
     const BmifHeader* in = HeaderOf(source);
     const BmifHeader* out = HeaderOf(target);
     int sw = in->width, sh = in->height, tw = out->width, th = out->height;
-    uint8_t* row = static_cast<uint8_t*>(malloc(size_t(sw) * size_t(channels)));
+    uint8_t* scratch = static_cast<uint8_t*>(malloc(size_t(sw) * size_t(channels)));
     int* columns = static_cast<int*>(malloc(sizeof(int) * size_t(tw)));
-    if (!row || !columns) {
-        free(row);
+    if (!scratch || !columns) {
+        free(scratch);
         free(columns);
         return false;
     }
+    const uint8_t* row = nullptr;
     // Each target pixel takes the source pixel under its centre.
     for (int tx = 0; tx < tw; ++tx)
         columns[tx] = int(((2 * uint64_t(tx) + 1) * uint64_t(sw)) / (2 * uint64_t(tw)));
@@ -133,14 +156,14 @@ bool NearestResize(const void* source, RowReader readRow, int channels, void* ta
     for (int ty = 0; ty < th; ++ty) {
         int sy = int(((2 * uint64_t(ty) + 1) * uint64_t(sh)) / (2 * uint64_t(th)));
         if (sy != cached) {
-            readRow(source, sy, row);
+            row = readRow(source, sy, scratch);
             cached = sy;
         }
         uint8_t* dst = RowOf(target, ty);
         for (int tx = 0; tx < tw; ++tx)
             memcpy(dst + tx * channels, row + size_t(columns[tx]) * size_t(channels), size_t(channels));
     }
-    free(row);
+    free(scratch);
     free(columns);
     return true;
 }
@@ -151,7 +174,7 @@ void* ResizeToBgr(const void* block, int width, int height, bool smooth) {
     void* target = NewBlock(width, height, 24, 0, true);
     if (!target)
         return nullptr;
-    bool ok = smooth ? AreaResize(block, ReadRowBgr, 3, target) : NearestResize(block, ReadRowBgr, 3, target);
+    bool ok = smooth ? AreaResize(block, ReadRowThree, 3, target) : NearestResize(block, ReadRowThree, 3, target);
     if (!ok) {
         RasFree(target);
         return nullptr;
