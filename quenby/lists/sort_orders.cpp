@@ -129,6 +129,10 @@ bool SortItems(ResultItem* items, int count, ItemOrder order) {
         return false;
     bool moved = false;
     for (int i = 1; i < count; ++i) {
+        // An item not before its predecessor would be found in place (or
+        // equal to an item before it) by the search: it stays either way.
+        if (CompareInOrder(items[i - 1], items[i], order) <= 0)
+            continue;
         int pos = 0;
         if (FindItemPosition(items, i, items[i], order, &pos) || pos == i)
             continue;

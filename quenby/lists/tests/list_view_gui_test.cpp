@@ -384,6 +384,29 @@ TEST_F(ListViewGuiTest, ClearAndResortRepaintTheView) {
     EXPECT_EQ(ListSelectAll(list_), 0);
 }
 
+TEST_F(ListViewGuiTest, RefreshDropsDeletedFilesAndPullsTheScrollBack) {
+    AddItems(40);
+    for (int i = 0; i < 40; ++i)
+        GiveThumbnail(i, 30, 30);
+    Wheel(-5);  // the last row
+    ASSERT_EQ(list_->geometry.scrollY, 600);
+    for (int i = 10; i < 40; ++i)
+        ASSERT_TRUE(DeleteFileA(list_->items[i].path));
+    RefreshList(list_);
+    UpdateWindow(view_);
+    EXPECT_EQ(list_->count, 10);
+    EXPECT_EQ(gReportedCount, 10);
+    EXPECT_EQ(list_->geometry.scrollY, 0);  // 10 items fit on one page
+    EXPECT_EQ(GetScrollPos(view_, SB_VERT), 0);
+    Capture shot(view_);
+    shot.Save("refreshed.bmp");
+    EXPECT_EQ(shot.At(BoxCentre(9).x, BoxCentre(9).y), ItemColour(9));
+    EXPECT_EQ(shot.At(BoxCentre(10).x, BoxCentre(10).y), GetSysColor(COLOR_WINDOW));
+    // Unchanged files keep their thumbnails; nothing is requested again.
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE(list_->items[i].flags & kItemHasThumbnail, 0u) << i;
+}
+
 bool SameArea(const Capture& a, const Capture& b, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
