@@ -169,7 +169,10 @@ int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* v
 }  // namespace
 
 bool IsExcludedName(const char* name) {
-    return strcmp(name, "ZR.ZRLK") == 0 || strcmp(name, "ZR.ZRSD") == 0 || IsDotEntry(name);
+    // Under the file system's rule: where letter case does not tell files
+    // apart, "zr.zrlk" is the cache file itself and must not be read as a
+    // picture whose entry the next save would write over it.
+    return SameFileName(name, "ZR.ZRLK") || SameFileName(name, "ZR.ZRSD") || IsDotEntry(name);
 }
 
 int PrepareSource(const char* sourcePath, const SignatureParams& params, SearchSource* source) {

@@ -38,5 +38,6 @@ struct WalkRequest {
 // or the run was stopped.
 int WalkFolders(const WalkRequest& request, const char* folder);
 
-// The names a walk never treats as candidates, compared exactly.
+// The names a walk never treats as candidates: the cache file, the raster
+// layer's folder marker, "." and "..", compared under the file system's rule.
 bool IsExcludedName(const char* name);

@@ -136,10 +136,16 @@ TEST(Search, CacheFilesAndMarkersAreNoCandidates) {
     for (const auto& p : Record().progress) {
         EXPECT_EQ(0, p.first) << "nothing counted";
     }
-    WriteFileBytes(dir.Child("zr.zrlk"), QuartersBmp(32, 32));
+    TempDir other;
+    WriteFileBytes(other.Child("zr.zrlk"), QuartersBmp(32, 32));
     ResetRecord();
-    ASSERT_EQ(1, Search(source.Child("s.bmp"), dir.path(), 0, 0.0, 5, 0, 4));
+    ASSERT_EQ(1, Search(source.Child("s.bmp"), other.path(), 0, 0.0, 5, 0, 4));
+#ifdef _WIN32
+    EXPECT_TRUE(HitNames().empty()) << "letter case does not tell it from the cache file";
+#else
     EXPECT_EQ(std::vector<std::string>{"zr.zrlk"}, HitNames()) << "another letter case is an ordinary file";
+#endif
+    EXPECT_EQ(QuartersBmp(32, 32).size(), ReadFileBytes(other.Child("zr.zrlk")).size());
 }
 
 TEST(Search, SubfoldersAfterTheFilesDepthFirst) {
