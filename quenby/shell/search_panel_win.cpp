@@ -3,12 +3,14 @@
 #include <commctrl.h>
 
 #include "quenby/commands/screen.h"
+#include "quenby/lists/list_services.h"
 #include "quenby/shell/dialog_templates.h"
 #include "quenby/shell/hosted_window.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/panel_layout.h"
 #include "quenby/shell/search_run.h"
 #include "quenby/shell/tab_switch.h"
+#include "quenby/shell/ui_services.h"
 #include "quenby/shell/view_links.h"
 
 namespace {
@@ -29,6 +31,25 @@ LayoutRect ScreenRect(HWND window) {
     RECT rect;
     GetWindowRect(window, &rect);
     return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void ReportListCount(ListKind kind, int count) {
+    if (kind == kResultListKind) {
+        ShowResultCount(gPanel.panel, count);
+    } else {
+        ShowGroupCount(count);
+    }
+}
+
+// The list views report their counts and hover texts to this panel.
+void ConnectListViews() {
+    ListViewServices services = {};
+    services.reportCount = ReportListCount;
+    services.setStatusText = ShowStatusText;
+    services.refreshToolButtons = RefreshToolButtons;
+    services.makeListFont = MakeListFont;
+    services.deleteListFonts = DeleteListFonts;
+    SetListViewServices(services);
 }
 
 // Enter in the rate and next-count fields starts or stops a run.
@@ -112,12 +133,12 @@ void OnPanelSize(HWND panel) {
     MoveControlEdges(panel, kResultListPlaceholder, panelRect.right - 15, panelRect.bottom - (statusHeight + 15));
     FitHostedWindow(gPanel.resultList, GetDlgItem(panel, kResultListPlaceholder));
     PlaceCurrentPage(panel);
-    FollowPanelSizeOnPage(panel, statusHeight);
     InvalidateRect(panel, nullptr, TRUE);
 }
 
 BOOL OnPanelInit(HWND panel) {
     gPanel.panel = panel;
+    ConnectListViews();
     InitSearchRun(panel);
     FillSortBoxes(panel, 1);
     FitMainWindowToPanel(panel);

@@ -107,7 +107,13 @@ void RunSearch() {
     ShowProgress(0, 0);
     ShowResultCount(gRun.panel, 0);
     ShowStatusText(Pick(kSearchingText));
+    HWND focus = GetFocus();
     EnableSearchControls(0);
+    if (focus && !IsWindowEnabled(focus)) {
+        // A disabled field takes no keys: the main window keeps Enter
+        // working as Stop.
+        SetFocus(GetParent(gRun.panel));
+    }
     SetDlgItemTextUtf8(gRun.panel, kStartStopButton, Pick(kStopText));
     ResultListClear();
 
@@ -128,6 +134,9 @@ void RunSearch() {
     ShowStatusText(Pick(result ? kSearchDoneText : kSearchCancelledText));
     SetDlgItemTextUtf8(gRun.panel, kStartStopButton, Pick(kStartText));
     EnableSearchControls(1);
+    if (focus && IsWindow(focus) && IsWindowEnabled(focus)) {
+        SetFocus(focus);
+    }
 }
 
 }  // namespace

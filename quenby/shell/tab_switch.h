@@ -25,7 +25,7 @@ void FillSortBoxes(HWND panel, int forResultList);
 void OnSortBoxChange(HWND panel, int id, int forResultList);
 
 // Follows a change of the search panel's size on the search-all page.
-void FollowPanelSizeOnPage(HWND panel, int statusHeight);
+void FollowPanelSizeOnPage(HWND panel);
 
 // Puts the stored members of the selected group, or of every group, into
 // the result list.

@@ -70,6 +70,9 @@ INT_PTR CALLBACK SearchAllPageProc(HWND page, UINT message, WPARAM wParam, LPARA
                                                  COLOR_WINDOW, "QuenbySrcView2Class", GroupListWindowProc);
             PlaceCurrentPage(gTabs.panel);
             return TRUE;
+        case WM_SIZE:
+            FollowPanelSizeOnPage(gTabs.panel);
+            return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == kSortOrderBox || LOWORD(wParam) == kSortDirectionBox) {
                 OnSortBoxChange(page, LOWORD(wParam), 0);
@@ -235,14 +238,16 @@ void OnSortBoxChange(HWND panel, int id, int forResultList) {
     }
 }
 
-void FollowPanelSizeOnPage(HWND panel, int statusHeight) {
+void FollowPanelSizeOnPage(HWND panel) {
     HWND page = CurrentTabPage();
     if (CurrentTabIndex() != kSearchAllTab || !page) {
         return;
     }
     HWND placeholder = GetDlgItem(page, kPagePlaceholder);
-    RECT panelRect, rect;
+    RECT panelRect, status, rect;
     GetWindowRect(panel, &panelRect);
+    GetWindowRect(GetDlgItem(panel, kStatusLine), &status);
+    int statusHeight = status.bottom - status.top;
     GetWindowRect(placeholder, &rect);
     rect.bottom = panelRect.bottom - (statusHeight + 15);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "likeness/tests/picture_files.h"
+#include "quenby/tests/gui/gui_harness.h"
+#include "testsupport/test_support.h"
+
+namespace {
+
+// Control ids of the search panel.
+constexpr int kStartStop = 1;
+constexpr int kResultBox = 1005;
+constexpr int kStatusLine = 1011;
+constexpr int kRateField = 1239;
+constexpr int kNextCountField = 1245;
+constexpr int kProgressText = 1243;
+constexpr int kTabControl = 1246;
+constexpr int kGroupCountText = 1248;
+
+constexpr int kSearchTimeoutMs = 60000;
+
+// A picture of stripes and a square; phase shifts the stripes.
+std::string PatternPicture(int phase) {
+    return BmpBytes(64, 64, [phase](int x, int y) {
+        bool stripe = ((x + phase) / 8) % 2 == 0;
+        bool square = x > 20 && x < 44 && y > 20 && y < 44;
+        if (square) {
+            return Rgb{220, 40, 40};
+        }
+        return stripe ? Rgb{30, 60, 200} : Rgb{240, 240, 80};
+    });
+}
+
+std::string OtherPicture() {
+    return BmpBytes(64, 64, [](int x, int y) {
+        return Rgb{static_cast<uint8_t>(x * 4), 90, static_cast<uint8_t>(y * 4)};
+    });
+}
+
+// The program on a folder of pictures, with its search panel at hand.
+class SearchPanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QUENBY_REQUIRE_DISPLAY();
+        gui::RemoveSettingsFile();
+        ASSERT_TRUE(WriteFileBytes(dir.Child("source.bmp"), PatternPicture(0)));
+        ASSERT_TRUE(WriteFileBytes(dir.Child("copy.bmp"), PatternPicture(0)));
+        ASSERT_TRUE(WriteFileBytes(dir.Child("other.bmp"), OtherPicture()));
+    }
+
+    void Launch(const char* language = "False") {
+        gui::LaunchOptions options;
+        options.arguments = {"launch", dir.Child("source.bmp"), language};
+        ASSERT_TRUE(program.Start(options));
+        mainWindow = program.WaitForWindow("QuenbyClass");
+        ASSERT_NE(nullptr, mainWindow);
+        ASSERT_TRUE(gui::WaitUntil([&] { return FindPanel() != nullptr; }));
+        panel = FindPanel();
+    }
+
+    HWND FindPanel() const { return gui::FindDescendant(mainWindow, "#32770", nullptr); }
+    HWND Control(int id) const { return GetDlgItem(panel, id); }
+    std::string TextOf(int id) const { return gui::TextOf(Control(id)); }
+
+    // Large enough that a run lasts while the test stops it.
+    void AddManyPictures(int count) {
+        std::string folder = dir.MakeDir("many");
+        for (int i = 0; i < count; i++) {
+            ASSERT_TRUE(WriteFileBytes(JoinPath(folder, "p" + std::to_string(i) + ".bmp"), PatternPicture(i % 16)));
+        }
+    }
+
+    void PressStartStop() { PostMessageA(Control(kStartStop), BM_CLICK, 0, 0); }
+
+    bool WaitForStatus(const std::string& text, int timeoutMs = kSearchTimeoutMs) {
+        return gui::WaitUntil([&] { return TextOf(kStatusLine) == text; }, timeoutMs);
+    }
+
+    void RunSearchToTheEnd() {
+        PressStartStop();
+        ASSERT_TRUE(WaitForStatus("Image search completion")) << TextOf(kStatusLine);
+        ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Start"; }));
+    }
+
+    void ClickTab(int tab) {
+        RECT rect = gui::ScreenRectOf(Control(kTabControl));
+        int width = rect.right - rect.left;
+        POINT point = {rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10};
+        ASSERT_TRUE(gui::ClickAt(point));
+        gui::WaitForIdle(mainWindow);
+    }
+
+    TempDir dir;
+    gui::Program program;
+    HWND mainWindow = nullptr;
+    HWND panel = nullptr;
+};
+
+TEST_F(SearchPanelTest, StartListsTheHits) {
+    Launch();
+    EXPECT_EQ("Start", TextOf(kStartStop));
+    EXPECT_EQ("No data", TextOf(kStatusLine));
+    EXPECT_EQ("Result images ( 0 files )", TextOf(kResultBox));
+    gui::SaveScreenshot(mainWindow, "before");
+
+    gui::SetText(Control(kNextCountField), "0");
+    ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(Control(kStartStop), 10, 5)));
+    ASSERT_TRUE(WaitForStatus("Image search completion")) << TextOf(kStatusLine);
+    // The copy reaches the rate; the other picture does not, and the source
+    // itself is not compared.
+    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 1 files )"; }))
+        << TextOf(kResultBox);
+    EXPECT_EQ("2 / 2", TextOf(kProgressText));
+    EXPECT_EQ("Start", TextOf(kStartStop));
+    gui::SaveScreenshot(mainWindow, "after");
+}
+
+TEST_F(SearchPanelTest, NumberFieldsAreCheckedAsTheyChange) {
+    Launch();
+    const struct {
+        int id;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {kRateField, "150", "100"},          {kRateField, "-3", "0"},      {kRateField, "85", "85"},
+        {kNextCountField, "40000", "32768"}, {kNextCountField, "-7", "0"}, {kNextCountField, "12", "12"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(gui::SetText(Control(c.id), c.typed));
+        EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(c.id) == c.shown; }, 3000))
+            << c.typed << " shows " << TextOf(c.id);
+    }
+}
+
+TEST_F(SearchPanelTest, EmptyFieldsRunWithSeventy) {
+    Launch();
+    gui::SetText(Control(kRateField), "");
+    gui::SetText(Control(kNextCountField), "");
+    RunSearchToTheEnd();
+    EXPECT_EQ("70", TextOf(kRateField));
+    EXPECT_EQ("70", TextOf(kNextCountField));
+    // With 70 extra results allowed, the picture below the rate is listed too.
+    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 2 files )"; }))
+        << TextOf(kResultBox);
+}
+
+TEST_F(SearchPanelTest, StopEndsTheRunWithTheCancelText) {
+    AddManyPictures(400);
+    Launch();
+    PressStartStop();
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Stop"; }, 10000));
+    EXPECT_EQ("During the image search", TextOf(kStatusLine));
+    PressStartStop();
+    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Start"; }, 3000));
+    ASSERT_TRUE(WaitForStatus("Cancel to execute Command ."));
+    gui::SaveScreenshot(mainWindow, "stopped");
+}
+
+TEST_F(SearchPanelTest, EnterInTheRateFieldStartsAndStops) {
+    AddManyPictures(400);
+    Launch();
+    ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(Control(kRateField), 5, 5)));
+    ASSERT_TRUE(gui::PressKeys("Return"));
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Stop"; }, 10000));
+    ASSERT_TRUE(gui::PressKeys("Return"));
+    ASSERT_TRUE(WaitForStatus("Cancel to execute Command ."));
+    EXPECT_EQ("Start", TextOf(kStartStop));
+}
+
+TEST_F(SearchPanelTest, TabSwitchRebuildsTheListsFromStoredHits) {
+    Launch();
+    gui::SetText(Control(kNextCountField), "0");
+    RunSearchToTheEnd();
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 1 files )"; }));
+
+    ClickTab(1);
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 0 files )"; }));
+    EXPECT_EQ("Image search - Search All images", gui::TextOf(mainWindow));
+    gui::SaveScreenshot(mainWindow, "search-all-page");
+
+    ClickTab(0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 1 files )"; }))
+        << TextOf(kResultBox);
+}
+
+TEST_F(SearchPanelTest, SearchAllListsTheMembersOfEveryGroup) {
+    Launch();
+    ClickTab(1);
+    HWND page = nullptr;
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        page = gui::FindDescendant(panel, "#32770", nullptr);
+        return page && GetDlgItem(page, kGroupCountText);
+    }));
+    RunSearchToTheEnd();
+    // source.bmp and copy.bmp are one group; the other picture stands alone.
+    EXPECT_NE("Result images ( 0 files )", TextOf(kResultBox));
+    EXPECT_NE("( 0 files )", gui::TextOf(GetDlgItem(page, kGroupCountText)));
+    gui::SaveScreenshot(mainWindow, "search-all");
+}
+
+TEST_F(SearchPanelTest, TheWindowKeepsItsMinimumSize) {
+    Launch();
+    SetWindowPos(mainWindow, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER);
+    gui::WaitForIdle(mainWindow);
+    RECT window = gui::ScreenRectOf(mainWindow);
+    RECT box = gui::ScreenRectOf(Control(kResultBox));
+    EXPECT_GE(window.right, box.right + 10 - 1);
+    EXPECT_GE(window.bottom, box.bottom + 10 - 1);
+}
+
+TEST_F(SearchPanelTest, ClosingDuringARunStopsItAndEnds) {
+    AddManyPictures(400);
+    Launch();
+    PressStartStop();
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Stop"; }, 10000));
+    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program.WaitForExit(30000));
+    EXPECT_TRUE(FileExists(gui::SettingsFilePath()));
+}
+
+TEST_F(SearchPanelTest, JapaneseInterfaceShowsItsTexts) {
+    Launch("True");
+    EXPECT_EQ("検索開始", TextOf(kStartStop));
+    EXPECT_EQ("検索結果画像 ( 0 ファイル )", TextOf(kResultBox));
+    gui::SaveScreenshot(mainWindow, "japanese");
+}
+
+}  // namespace
