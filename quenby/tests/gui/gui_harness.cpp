@@ -418,11 +418,21 @@ Rgb Image::At(int x, int y) const {
     return Rgb{p[0], p[1], p[2]};
 }
 
+void RaiseWindow(HWND window) {
+    HWND top = GetAncestor(window, GA_ROOT);
+    SetWindowPos(top ? top : window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    WaitForIdle(window);
+    RedrawWindow(top ? top : window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    WaitForIdle(window);
+}
+
 Image CaptureWindow(HWND window) {
+    RaiseWindow(window);
     return CaptureScreenRect(ScreenRectOf(window));
 }
 
 Image CaptureClient(HWND window) {
+    RaiseWindow(window);
     RECT client = {};
     GetClientRect(window, &client);
     POINT topLeft = ClientToScreenPoint(window, 0, 0);
@@ -535,6 +545,10 @@ bool MoveMouseTo(POINT screenPoint) {
 }
 
 bool ClickAt(POINT screenPoint, int button) {
+    HWND target = WindowFromPoint(screenPoint);
+    if (target) {
+        RaiseWindow(target);
+    }
     return MoveMouseTo(screenPoint) && Xdotool("click " + std::to_string(button));
 }
 

@@ -112,8 +112,11 @@ struct Image {
     Rgb At(int x, int y) const;
 };
 
+// Puts the window's top-level window above the others and lets it repaint.
+void RaiseWindow(HWND window);
+
 // What the screen shows of the window (frame included) or of its client
-// area. The window must be on screen and uncovered.
+// area. The window is raised first; it must be on screen.
 Image CaptureWindow(HWND window);
 Image CaptureClient(HWND window);
 // The pixels within tolerance (per channel) of the colour.
@@ -133,6 +136,7 @@ std::string SaveScreenshot(HWND window, const std::string& state);
 // manager). true when xdotool succeeded.
 bool Xdotool(const std::string& arguments, int timeoutMs = 10000);
 bool MoveMouseTo(POINT screenPoint);
+// Raises the window under the point, then moves there and clicks.
 bool ClickAt(POINT screenPoint, int button = 1);
 // xdotool key names, such as "alt+F4", "Return", "ctrl+a".
 bool PressKeys(const std::string& keys);

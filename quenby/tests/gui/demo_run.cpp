@@ -1,0 +1,50 @@
+// quenby_demo_run SOURCE SCREENSHOT
+// Starts quenby.exe on the source picture, runs the search of the picture's
+// folder, saves a picture of the window when the search is complete and
+// closes the program. Exits 0 when the search completed and the picture was
+// saved. The main job uses it where there is no desktop to show the window.
+
+#include <stdio.h>
+
+#include <string>
+
+#include "quenby/tests/gui/gui_harness.h"
+
+namespace {
+
+constexpr int kStartStop = 1;
+constexpr int kStatusLine = 1011;
+constexpr int kResultBox = 1005;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: quenby_demo_run SOURCE SCREENSHOT\n");
+        return 2;
+    }
+    gui::Program program;
+    gui::LaunchOptions options;
+    options.arguments = {"demo", argv[1]};
+    if (!program.Start(options)) {
+        fprintf(stderr, "quenby.exe could not be started\n");
+        return 1;
+    }
+    HWND mainWindow = program.WaitForWindow("QuenbyClass");
+    HWND panel = nullptr;
+    if (!mainWindow || !gui::WaitUntil([&] { return (panel = gui::FindDescendant(mainWindow, "#32770", nullptr)); })) {
+        fprintf(stderr, "the main window did not appear\n");
+        return 1;
+    }
+    PostMessageA(GetDlgItem(panel, kStartStop), BM_CLICK, 0, 0);
+    bool completed = gui::WaitUntil(
+        [&] { return gui::TextOf(GetDlgItem(panel, kStatusLine)) == "Image search completion"; }, 120000, 100);
+    // Let the last hits paint before the picture is taken.
+    gui::WaitForIdle(mainWindow);
+    Sleep(500);
+    bool saved = gui::SavePng(gui::CaptureWindow(mainWindow), argv[2]);
+    printf("%s: %s\n", gui::TextOf(GetDlgItem(panel, kResultBox)).c_str(),
+           completed ? "search complete" : "search did not complete");
+    program.CloseWindowAndWait(mainWindow);
+    return completed && saved ? 0 : 1;
+}
