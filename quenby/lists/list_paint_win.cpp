@@ -51,14 +51,36 @@ int MeasureText(void* context, const char* text, int length) {
     return size.cx;
 }
 
+int MeasureWideText(HDC dc, const wchar_t* text, int length) {
+    SIZE size = {0, 0};
+    GetTextExtentPoint32W(dc, text, length, &size);
+    return size.cx;
+}
+
+// The file name, cut at its end until it fits the box. The cut is made on
+// whole characters of the system code page (a double-byte or UTF-8
+// sequence is never split, which would show a broken glyph); a name that
+// cannot be converted is cut byte by byte.
 void DrawFileName(HDC dc, const ResultItem& item, const ListRect& box) {
     const char* name = FindFileNamePart(item.path);
     int boxWidth = box.right - box.left;
-    int length = FitTextLength(name, boxWidth, MeasureText, dc);
-    int textWidth = MeasureText(dc, name, length);
     COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     int oldMode = SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, box.left + (boxWidth - textWidth) / 2, box.bottom, name, length);
+    wchar_t wide[kPathBufferSize];
+    int length = name[0] ? MultiByteToWideChar(CP_ACP, 0, name, -1, wide, kPathBufferSize) - 1 : 0;
+    if (length >= 0) {
+        while (length > 0 && MeasureWideText(dc, wide, length) > boxWidth) {
+            --length;
+            if (length > 0 && IS_LOW_SURROGATE(wide[length]) && IS_HIGH_SURROGATE(wide[length - 1]))
+                --length;
+        }
+        int textWidth = MeasureWideText(dc, wide, length);
+        TextOutW(dc, box.left + (boxWidth - textWidth) / 2, box.bottom, wide, length);
+    } else {
+        length = FitTextLength(name, boxWidth, MeasureText, dc);
+        int textWidth = MeasureText(dc, name, length);
+        TextOutA(dc, box.left + (boxWidth - textWidth) / 2, box.bottom, name, length);
+    }
     SetBkMode(dc, oldMode);
     SetTextColor(dc, oldText);
 }

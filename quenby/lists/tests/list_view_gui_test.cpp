@@ -407,6 +407,21 @@ TEST_F(ListViewGuiTest, RefreshDropsDeletedFilesAndPullsTheScrollBack) {
         EXPECT_NE(list_->items[i].flags & kItemHasThumbnail, 0u) << i;
 }
 
+TEST_F(ListViewGuiTest, LongNamesAreCutToTheBox) {
+    std::string path = dir_.Child("a_very_long_file_name_that_cannot_fit_the_box.jpeg");
+    ASSERT_TRUE(WriteFileBytes(path, "x"));
+    ASSERT_EQ(AddListItem(list_, view_, path.c_str(), 12.3456), 1);
+    Repaint();
+    Capture shot(view_);
+    shot.Save("long-name.bmp");
+    ListRect cell = CellRect(list_->geometry, 0);
+    ListRect box = CellImageBox(list_->geometry, 0);
+    EXPECT_GT(shot.CountDark(box.left, box.bottom, box.left + 10, cell.bottom), 5);  // fills the width
+    EXPECT_GT(shot.CountDark(box.right - 10, box.bottom, box.right, cell.bottom), 0);
+    EXPECT_EQ(shot.CountDark(cell.left, box.bottom, box.left, cell.bottom), 0);
+    EXPECT_EQ(shot.CountDark(box.right, box.bottom, cell.right + 1, cell.bottom), 0);
+}
+
 bool SameArea(const Capture& a, const Capture& b, int left, int top, int right, int bottom) {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
