@@ -27,6 +27,7 @@ DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, D
 DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 DecodeStatus DecodeGif(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 DecodeStatus DecodeTiff(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+DecodeStatus DecodeHeif(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 DecodeStatus DecodeWebp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 DecodeStatus DecodeWithWic(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 // Windows: drops the imaging factory the WIC decoder keeps.

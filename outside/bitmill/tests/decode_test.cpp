@@ -40,15 +40,24 @@ const Fixture kFixtures[] = {
     {"tiff-16bit.tif", BITMILL_TYPE_TIFF, 1, 0.5},     {"tiff-palette.tif", BITMILL_TYPE_TIFF, 0, 0},
     {"tiff-alpha.tif", BITMILL_TYPE_TIFF, 1, 0.5},     {"webp-lossless.webp", BITMILL_TYPE_WEBP, 0, 0},
     {"webp-lossy.webp", BITMILL_TYPE_WEBP, 3, 0.5},    {"webp-alpha.webp", BITMILL_TYPE_WEBP, 1, 0.5},
+    {"heif-photo.heic", BITMILL_TYPE_HEIF, 12, 1.5},   {"avif-photo.avif", BITMILL_TYPE_AVIF, 12, 1.5},
 };
 
 // Windows decodes through the system's codecs, and not every system has one
-// for WebP (Wine has none): such fixtures are skipped there.
+// for WebP, HEIF or AVIF (Wine has none); natively HEIF and AVIF come with
+// libheif where it is installed, which the filter text tells. Such fixtures
+// are skipped where there is no codec.
 bool SystemDecodes(int type) {
+    if (type == BITMILL_TYPE_HEIF || type == BITMILL_TYPE_AVIF) {
+#ifdef _WIN32
+        return false;
+#else
+        return strstr(BitMillFileSpecEnd(), "*.heic") != nullptr;
+#endif
+    }
 #ifdef _WIN32
     return type != BITMILL_TYPE_WEBP;
 #else
-    (void)type;
     return true;
 #endif
 }
