@@ -16,6 +16,15 @@ HFONT ListFont() {
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+void FlashWaitCursor() {
+    if (gServices.flashWaitCursor) {
+        gServices.flashWaitCursor();
+        return;
+    }
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    SetCursor(previous);
+}
+
 void SetListDrawDib(void* drawDib) {
     gDrawDib = drawDib;
 }

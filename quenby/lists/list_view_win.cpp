@@ -32,8 +32,7 @@ LRESULT OnCreate(ResultList* list, HWND view) {
     list->interaction.doubleClick = 0;
     list->interaction.captured = 0;
     BitMillSetBackgroundColor(GetSysColor(COLOR_WINDOW));
-    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    SetCursor(previous);
+    FlashWaitCursor();
     return 1;
 }
 

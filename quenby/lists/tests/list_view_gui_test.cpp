@@ -121,6 +121,9 @@ class ListViewGuiTest : public ::testing::Test {
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = kResultListClassName;
         RegisterClassA(&wc);
+        wc.lpfnWndProc = GroupListWndProc;
+        wc.lpszClassName = kGroupListClassName;
+        RegisterClassA(&wc);
         WNDCLASSA host = {};
         host.lpfnWndProc = DefWindowProcA;
         host.hInstance = GetModuleHandleA(nullptr);
@@ -420,6 +423,38 @@ TEST_F(ListViewGuiTest, LongNamesAreCutToTheBox) {
     EXPECT_GT(shot.CountDark(box.right - 10, box.bottom, box.right, cell.bottom), 0);
     EXPECT_EQ(shot.CountDark(cell.left, box.bottom, box.left, cell.bottom), 0);
     EXPECT_EQ(shot.CountDark(box.right, box.bottom, cell.right + 1, cell.bottom), 0);
+}
+
+TEST_F(ListViewGuiTest, GroupListIsASecondInstanceWithoutScores) {
+    AddItems(3);
+    HWND groupView = CreateWindowExA(0, kGroupListClassName, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 0, 410,
+                                     602, 150, host_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(groupView, nullptr);
+    ResultList* group = GetGroupList();
+    ASSERT_NE(group, list_);
+    EXPECT_EQ(group->window, groupView);
+    EXPECT_EQ(group->sortType, kSortByDate);
+    for (int i = 0; i < 2; ++i) {
+        std::string path = dir_.Child("reference" + std::to_string(i) + ".jpg");
+        ASSERT_TRUE(WriteFileBytes(path, "x"));
+        ASSERT_EQ(AddListItem(group, groupView, path.c_str(), 77.0), 1);
+    }
+    EXPECT_EQ(gReportedCount, 2);
+    EXPECT_EQ(group->count, 2);
+    EXPECT_EQ(list_->count, 3);
+    EXPECT_NE(group->poolId, list_->poolId);
+    InvalidateRect(groupView, nullptr, TRUE);
+    UpdateWindow(groupView);
+    Capture shot(groupView);
+    shot.Save("group-list.bmp");
+    // No score label: the placeholder reaches the box's top-left corner.
+    ListRect box = CellImageBox(group->geometry, 0);
+    EXPECT_EQ(shot.Count(box.left, box.top, box.left + 50, box.top + 10, GetSysColor(COLOR_BTNSHADOW)), 500);
+    DestroyWindow(groupView);
+    EXPECT_EQ(group->count, 0);
+    EXPECT_EQ(group->window, nullptr);
+    EXPECT_EQ(list_->count, 3);
+    EXPECT_NE(gFont, nullptr);  // the group list leaves the fonts alone
 }
 
 bool SameArea(const Capture& a, const Capture& b, int left, int top, int right, int bottom) {
