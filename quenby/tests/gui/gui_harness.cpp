@@ -283,6 +283,10 @@ bool Program::Start(const std::string& exePath, const LaunchOptions& options) {
     }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
+    if (options.showCommand >= 0) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(options.showCommand);
+    }
     PROCESS_INFORMATION info = {};
     if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &info)) {

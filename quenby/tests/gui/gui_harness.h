@@ -51,6 +51,7 @@ bool WaitForIdle(HWND window, int timeoutMs = 5000);
 struct LaunchOptions {
     std::vector<std::string> arguments;  // after the program's own path
     std::string workingFolder;           // empty: the program's folder
+    int showCommand = -1;                // the caller's show command (SW_...), -1 for none
 };
 
 class Program {

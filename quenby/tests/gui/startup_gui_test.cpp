@@ -19,9 +19,10 @@ class Startup : public ::testing::Test {
     void TearDown() override { gui::RemoveSettingsFile(); }
 
     // Starts the program and answers its main window (null on failure).
-    HWND Start(const std::vector<std::string>& arguments) {
+    HWND Start(const std::vector<std::string>& arguments, int showCommand = -1) {
         gui::LaunchOptions options;
         options.arguments = arguments;
+        options.showCommand = showCommand;
         if (!program_.Start(options)) {
             return nullptr;
         }
@@ -134,6 +135,25 @@ TEST_F(Startup, RealKeyInputClosesTheWindow) {
     ASSERT_TRUE(program_.WaitForExit(15000));
     EXPECT_EQ(0u, program_.ExitCode());
     EXPECT_TRUE(FileExists(gui::SettingsFilePath()));
+}
+
+TEST_F(Startup, TheCallersShowCommandIsNotUsed) {
+    HWND window = Start({"x"}, SW_SHOWMINIMIZED);
+    ASSERT_NE(nullptr, window);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_FALSE(IsZoomed(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    ASSERT_TRUE(program_.CloseWindowAndWait(window));
+}
+
+TEST_F(Startup, AJapaneseSourcePathReachesTheTitleWhole) {
+    // The manifest makes the program's 8-bit code page UTF-8, so the path
+    // arrives whole and shows through the wide-character calls.
+    HWND window = Start({"x", "C:\\写真\\夏の海.jpg", "True"});
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ("Quenby - C:\\写真\\夏の海.jpg", gui::TextOf(window));
+    gui::SaveScreenshot(window, "japanese-path");
+    ASSERT_TRUE(program_.CloseWindowAndWait(window));
 }
 
 }  // namespace
