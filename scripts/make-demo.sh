@@ -5,7 +5,7 @@
 # Does nothing when the folder is already complete.
 set -euo pipefail
 out=${1:?usage: make-demo.sh FOLDER}
-stamp="$out/.complete-v1"
+stamp="$out.complete-v1"
 [ -f "$stamp" ] && exit 0
 rm -rf "$out"
 mkdir -p "$out/variants"
