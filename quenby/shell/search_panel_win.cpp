@@ -22,7 +22,6 @@ struct SearchPanelState {
     HWND resultList;
     int minimumWidth;
     int minimumHeight;
-    WNDPROC editProcedure;
 };
 
 SearchPanelState gPanel = {};
@@ -52,32 +51,38 @@ void ConnectListViews() {
     SetListViewServices(services);
 }
 
-// Enter in the rate and next-count fields starts or stops a run.
-LRESULT CALLBACK NumberFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+// Enter in the rate and next-count fields, and on the Start/Stop button
+// (the panel's first focus), starts or stops a run; the rest goes on to the
+// control's own procedure, kept in a window property.
+constexpr char kOwnProcedureProperty[] = "QuenbyOwnProcedure";
+
+LRESULT CALLBACK EnterStartsProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC own = reinterpret_cast<WNDPROC>(GetPropA(control, kOwnProcedureProperty));
     if ((message == WM_CHAR || message == WM_KEYDOWN) && wParam == VK_RETURN) {
         if (message == WM_CHAR) {
-            PostMessageA(gPanel.panel, WM_COMMAND, MAKEWPARAM(kStartStopButton, BN_CLICKED), 0);
+            // Posted, so the run does not start inside the control's own
+            // message handling.
+            PostMessageW(gPanel.panel, WM_COMMAND, MAKEWPARAM(kStartStopButton, BN_CLICKED), 0);
         }
         return 0;
     }
-    if (message == WM_GETDLGCODE && lParam) {
-        const MSG* pending = reinterpret_cast<const MSG*>(lParam);
-        if (pending->wParam == VK_RETURN) {
-            return DLGC_WANTALLKEYS;
-        }
+    if (message == WM_GETDLGCODE && lParam && reinterpret_cast<const MSG*>(lParam)->wParam == VK_RETURN) {
+        return DLGC_WANTALLKEYS;
     }
-    return CallWindowProcA(gPanel.editProcedure, field, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        RemovePropA(control, kOwnProcedureProperty);
+    }
+    return CallWindowProcW(own, control, message, wParam, lParam);
 }
 
-void SubclassNumberFields(HWND panel) {
-    const int fields[] = {kRateField, kNextCountField};
-    for (int id : fields) {
-        HWND field = GetDlgItem(panel, id);
-        WNDPROC previous = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NumberFieldProc)));
-        if (!gPanel.editProcedure) {
-            gPanel.editProcedure = previous;
-        }
+void SubclassForEnter(HWND panel) {
+    const int ids[] = {kRateField, kNextCountField, kStartStopButton};
+    for (int id : ids) {
+        HWND control = GetDlgItem(panel, id);
+        LONG_PTR own = GetWindowLongPtrW(control, GWLP_WNDPROC);
+        SetPropA(control, kOwnProcedureProperty, reinterpret_cast<HANDLE>(own));
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EnterStartsProc));
     }
 }
 
@@ -147,7 +152,7 @@ BOOL OnPanelInit(HWND panel) {
                            COLOR_WINDOW, "QuenbyDstViewClass", ResultListWindowProc);
     gPanel.toolbar = CreateHostedWindow(panel, kToolbarPlaceholder, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                         COLOR_BTNFACE, "QuenbyToolClass", ToolbarWindowProc);
-    SubclassNumberFields(panel);
+    SubclassForEnter(panel);
     InitTabPages(panel);
     SetFocus(GetDlgItem(panel, kStartStopButton));
     return FALSE;

@@ -168,6 +168,16 @@ TEST_F(SearchPanelTest, EnterInTheRateFieldStartsAndStops) {
     EXPECT_EQ("Start", TextOf(kStartStop));
 }
 
+TEST_F(SearchPanelTest, EnterOnTheFirstFocusStarts) {
+    Launch();
+    // Clicking the panel's background activates the window; the focus is
+    // where the panel put it, on Start.
+    RECT status = gui::ScreenRectOf(Control(kStatusLine));
+    ASSERT_TRUE(gui::ClickAt(POINT{status.right - 20, status.top - 4}));
+    ASSERT_TRUE(gui::PressKeys("Return"));
+    EXPECT_TRUE(WaitForStatus("Image search completion")) << TextOf(kStatusLine);
+}
+
 TEST_F(SearchPanelTest, TabSwitchRebuildsTheListsFromStoredHits) {
     Launch();
     gui::SetText(Control(kNextCountField), "0");
