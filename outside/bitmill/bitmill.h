@@ -103,7 +103,8 @@ BITMILL_API void* QUENBY_CALL RasMemset(void* target, int value, size_t count);
 BITMILL_API void* QUENBY_CALL
 RasFileLoadFirstData(const char* path, BitMillPollProc poll, int* fileType, int* loaderFlagA, int* loaderFlagB);
 // As RasFileLoadFirstData, also giving the picture's resolution in pixels
-// per metre (0 when the file gives none) and whether it uses LZW.
+// per metre (0 when the file gives none; files that give only an aspect ratio
+// give its two terms) and whether it uses LZW.
 BITMILL_API void* QUENBY_CALL RasFileLoadFirstData3(const char* path,
                                                     BitMillPollProc poll,
                                                     int* horizontalResolution,
@@ -154,9 +155,10 @@ BITMILL_API int QUENBY_CALL GetRasFileUseLZW(const char* path);
 // Calls that change nothing answer their input block itself; callers free
 // only a different block.
 
-// The picture resized to width x height. mode 2: smooth (area averaging when
-// reducing, bilinear when enlarging); mode 0: fast (nearest pixel). options is
-// reserved (0). Palette pictures come out 24-bit unless the size is unchanged.
+// The picture resized to width x height. mode 2: smooth (area averaging:
+// each new pixel is the exact mean of the source area it covers); mode 0:
+// fast (the source pixel under each new pixel's centre). options is reserved
+// (0). The result is 24-bit; an unchanged size answers the input block.
 BITMILL_API void* QUENBY_CALL RasConvOneDataMagSize(const void* block, int width, int height, int mode, int options);
 // As RasConvOneDataMagSize for a picture and its optional alpha block (an
 // 8-bit block of the same size, one byte of opacity per pixel). Fills

@@ -143,6 +143,8 @@ DecodeStatus DecodeRle(const EncodedData& data, const BmpInfo& info, const Decod
     int width = int(info.width), height = int(info.height);
     bool four = info.compression == kRle4;
     int x = 0, y = 0;  // y counts rows from the bottom, as the runs do
+    if (!options.poller->GoOn())
+        return DecodeStatus::kStopped;
     while (p + 2 <= end) {
         uint8_t count = p[0], value = p[1];
         p += 2;
@@ -159,7 +161,7 @@ DecodeStatus DecodeRle(const EncodedData& data, const BmpInfo& info, const Decod
             ++y;
             if (y >= height)
                 return DecodeStatus::kOk;
-            if ((y & 63) == 0 && !options.poller->GoOn())
+            if ((y & 15) == 0 && !options.poller->GoOn())
                 return DecodeStatus::kStopped;
         } else if (value == 1) {  // end of picture
             return DecodeStatus::kOk;

@@ -4,8 +4,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "gtest/gtest.h"
 #include "outside/bitmill/bitmill.h"
@@ -315,26 +317,27 @@ TEST(Decode, APollThatGoesOnIsCalled) {
     RasFree(block);
 }
 
-// Stops after a number of calls, whatever the time between them.
-int gCallsBeforeStop = 0;
-int QUENBY_CALL StopLater() {
-    return --gCallsBeforeStop > 0;
+// Takes longer than the layer's polling interval, so that every check of the
+// decoder reaches it, and stops at the third call: the first comes before the
+// file is read, the second after, the third from inside the decoder.
+int gSlowCalls = 0;
+int QUENBY_CALL SlowStopAtThirdCall() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    return ++gSlowCalls < 3;
 }
 
-TEST(Decode, AStopDuringALargeDecodeIsSeen) {
-    // A large BMP the test makes: 3000 x 2000, written by the layer itself.
-    TempDir dir;
-    void* big = RasCreateSameParamBMIF(nullptr, 0, 3000, 2000, 24);
-    ASSERT_NE(big, nullptr);
-    std::string path = dir.Child("big.bmp");
-    ASSERT_EQ(RasFileSaveBmpData(path.c_str(), big), 1);
-    RasFree(big);
-    gCallsBeforeStop = 2;
-    void* block = RasFileLoadFirstData(path.c_str(), StopLater, nullptr, nullptr, nullptr);
-    // Polls are spaced in time; a fast machine may finish first, but a
-    // result, if any, must be the whole picture.
-    if (block) {
-        EXPECT_EQ(PictureOfBlock(block).width, 3000);
+TEST(Decode, EveryDecoderSeesAStopWhileItWorks) {
+    for (const char* name :
+         {"jpeg-large.jpg", "jpeg-progressive.jpg", "png-interlaced.png", "png-rgba.png", "gif-plain.gif",
+          "bmp-24bit.bmp", "bmp-rle8.bmp", "tiff-lzw.tif", "webp-lossy.webp", "webp-alpha.webp", "heif-photo.heic"}) {
+        if (!SystemDecodes(GetRasFileType(name, 0)))
+            continue;
+        gSlowCalls = 0;
+        int type = -1;
+        void* block = RasFileLoadFirstData(FixturePath(std::string("fixtures/") + name).c_str(), SlowStopAtThirdCall,
+                                           &type, nullptr, nullptr);
+        EXPECT_EQ(block, nullptr) << name;
+        EXPECT_EQ(gSlowCalls, 3) << name;
         RasFree(block);
     }
 }
