@@ -310,6 +310,27 @@ TEST_F(ListViewGuiTest, SelectionFramesUseTheSelectionColour) {
     EXPECT_EQ(again.At(bg.left, bg.top + 50), selection);
 }
 
+TEST_F(ListViewGuiTest, SystemColourChangeShowsAtTheNextRepaint) {
+    AddItems(2);
+    list_->items[0].flags |= kItemSelected;
+    Repaint();
+    ListRect bg = CellBackgroundRect(list_->geometry, 0);
+    Capture before(view_);
+    COLORREF selection = ChooseSelectionColour(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(before.At(bg.left, bg.top + 50), selection);
+    // Red shadows and highlights turn the frame green.
+    const int elements[2] = {COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
+    const COLORREF saved[2] = {GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)};
+    const COLORREF reds[2] = {RGB(255, 0, 0), RGB(255, 0, 0)};
+    ASSERT_TRUE(SetSysColors(2, elements, reds));
+    Repaint();
+    Capture after(view_);
+    SetSysColors(2, elements, saved);
+    EXPECT_EQ(after.At(bg.left, bg.top + 50), RGB(0, 255, 0));
+    POINT c = BoxCentre(0);
+    EXPECT_EQ(after.At(c.x, c.y), RGB(255, 0, 0));  // the placeholder follows the shadow colour too
+}
+
 TEST_F(ListViewGuiTest, WheelScrollsOneRowPerNotch) {
     AddItems(40);  // 8 rows of 5; 3 rows in view: last row 5
     for (int i = 0; i < 40; ++i)
