@@ -20,13 +20,19 @@ inline int BinOf(const uint8_t* bgr) {
 struct Histogram {
     uint32_t* count;
     uint64_t* sum;  // blue, green, red sums, three a bin
+    // Counts are divided by 2^weightShift when boxes are measured, so that
+    // the integer error sums of very large pictures cannot overflow.
+    int weightShift;
 };
 
 struct Box {
     int lo[3];  // inclusive 5-bit bounds per channel: 0 red, 1 green, 2 blue
     int hi[3];
     uint64_t pixels;
-    double error;  // sum of squared distances from the mean, in 8-bit units
+    // Sum of squared distances of the members from the box mean, in 5-bit
+    // units and weighted counts. Integers only, so that every build picks
+    // the same boxes.
+    uint64_t error;
 };
 
 inline int BinAt(int r, int g, int b) {
@@ -36,42 +42,38 @@ inline int BinAt(int r, int g, int b) {
 // Shrinks a box to the bins it holds and computes its pixel count and error.
 void MeasureBox(const Histogram& h, Box* box) {
     int lo[3] = {31, 31, 31}, hi[3] = {0, 0, 0};
-    uint64_t pixels = 0;
-    double s[3] = {0, 0, 0}, s2 = 0;
+    uint64_t pixels = 0, weight = 0;
+    uint64_t s1[3] = {0, 0, 0}, s2[3] = {0, 0, 0};
     for (int r = box->lo[0]; r <= box->hi[0]; ++r)
         for (int g = box->lo[1]; g <= box->hi[1]; ++g)
             for (int b = box->lo[2]; b <= box->hi[2]; ++b) {
-                int bin = BinAt(r, g, b);
-                uint32_t n = h.count[bin];
+                uint32_t n = h.count[BinAt(r, g, b)];
                 if (!n)
                     continue;
                 int v[3] = {r, g, b};
+                uint64_t w = ((uint64_t(n) - 1) >> h.weightShift) + 1;
                 for (int c = 0; c < 3; ++c) {
                     if (v[c] < lo[c])
                         lo[c] = v[c];
                     if (v[c] > hi[c])
                         hi[c] = v[c];
+                    s1[c] += w * uint64_t(v[c]);
+                    s2[c] += w * uint64_t(v[c] * v[c]);
                 }
                 pixels += n;
-                // Channel sums in bin order red, green, blue.
-                double red = double(h.sum[bin * 3 + 2]), green = double(h.sum[bin * 3 + 1]),
-                       blue = double(h.sum[bin * 3]);
-                s[0] += red;
-                s[1] += green;
-                s[2] += blue;
-                // Bin members are taken at their bin mean for the error.
-                s2 += (red * red + green * green + blue * blue) / n;
+                weight += w;
             }
     box->pixels = pixels;
-    if (!pixels) {
-        box->error = 0;
+    box->error = 0;
+    if (!pixels)
         return;
-    }
     for (int c = 0; c < 3; ++c) {
         box->lo[c] = lo[c];
         box->hi[c] = hi[c];
+        // weight x s2 and s1 squared stay below 2^64 for weights below 2^27;
+        // the weights are kept near 2^26 at most.
+        box->error += (weight * s2[c] - s1[c] * s1[c]) / weight;
     }
-    box->error = s2 - (s[0] * s[0] + s[1] * s[1] + s[2] * s[2]) / double(pixels);
 }
 
 // Splits box at the pixel median of its widest channel; false when it holds a
@@ -118,7 +120,7 @@ int MedianCut(const Histogram& h, int maxColors, uint8_t* palette) {
     while (count < maxColors) {
         // The box with the largest error is split next; ties go to the first.
         int pick = -1;
-        double best = 0;
+        uint64_t best = 0;
         for (int i = 0; i < count; ++i) {
             bool splittable =
                 boxes[i].hi[0] > boxes[i].lo[0] || boxes[i].hi[1] > boxes[i].lo[1] || boxes[i].hi[2] > boxes[i].lo[2];
@@ -214,7 +216,7 @@ void* QuantizeBlock(const void* block, int maxColors, int storageBits) {
     uint8_t* row = static_cast<uint8_t*>(malloc(size_t(width) * 3));
     if (!row)
         return nullptr;
-    Histogram h = {nullptr, nullptr};
+    Histogram h = {nullptr, nullptr, 0};
     uint16_t* binEntry = nullptr;
     // Small pictures are scanned for exact colours first; on large ones the
     // scan would cost more than the cut.
@@ -242,6 +244,8 @@ void* QuantizeBlock(const void* block, int maxColors, int storageBits) {
                 h.sum[bin * 3 + 2] += p[2];
             }
         }
+        while ((uint64_t(width) * uint64_t(height)) >> h.weightShift >= (uint64_t(1) << 26))
+            ++h.weightShift;
         colors = MedianCut(h, maxColors, palette);
         // Every occupied bin maps to the entry nearest its mean colour.
         for (int bin = 0; bin < kBins; ++bin) {

@@ -166,6 +166,30 @@ TEST(Quantise, IsDeterministic) {
     RasFree(block);
 }
 
+// FNV-1a of a block's bytes.
+uint32_t HashOf(const void* block) {
+    const uint8_t* p = static_cast<const uint8_t*>(block);
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < RasGetBMIFSize(block); ++i)
+        hash = (hash ^ p[i]) * 16777619u;
+    return hash;
+}
+
+TEST(Quantise, EveryBuildPicksTheSamePalette) {
+    // Signatures made by one build must match those of another: the
+    // quantiser's result for a fixed picture is pinned, and both the Windows
+    // and the native build check it.
+    void* block = MakeBlock(32, 32, [](int x, int y) {
+        return uint32_t(((x * 7 + y * 3) % 256) << 16 | ((y * 11) % 256) << 8 | ((x * y) % 256));
+    });
+    void* quantised = RasConvOneDataBitPerPixel(block, 0, 0, 5);
+    ASSERT_NE(quantised, nullptr);
+    EXPECT_EQ(RasGetColorCntFromBMIF(quantised), 32);
+    EXPECT_EQ(HashOf(quantised), 0x7caa39du) << std::hex << HashOf(quantised);
+    RasFree(quantised);
+    RasFree(block);
+}
+
 TEST(Quantise, FewColoursAreKeptExactly) {
     // A single colour gives one entry; three colours give exactly those three.
     void* one = MakeBlock(32, 32, [](int, int) { return 0x000000u; });
