@@ -167,7 +167,10 @@ INSTANTIATE_TEST_SUITE_P(BadFiles,
                                            "truncated.png",
                                            "truncated.gif",
                                            "huge-header.bmp",
-                                           "huge-header.png"));
+                                           "huge-header.png",
+                                           "huge-header.jpg",
+                                           "huge-header.gif",
+                                           "huge-header.tif"));
 
 TEST(Decode, MissingFileGivesAPlaceholder) {
     TempDir dir;
