@@ -231,6 +231,33 @@ TEST_F(ImageStoreTest, AddFromFileReportsTheFullPicture) {
     EXPECT_EQ(BmifHeight(stored), 52);
 }
 
+TEST_F(ImageStoreTest, DamagedFilesNeverCrashTheAdd) {
+    TempDir dir;
+    void* block = MakeBlock(40, 30, 90);
+    std::string good = dir.Child("good.bmp");
+    ASSERT_EQ(RasFileSaveBmpData(good.c_str(), block), 1);
+    RasFree(block);
+    std::string bytes = ReadFileBytes(good);
+    ASSERT_GT(bytes.size(), 100u);
+    const std::string damaged[] = {bytes.substr(0, 60), bytes.substr(0, 14), std::string(500, '\xFF'), "",
+                                   "BM" + std::string(200, '\0')};
+    int pool = CreateImagePool("QuenbyDstList", 104, 104);
+    for (size_t i = 0; i < sizeof(damaged) / sizeof(damaged[0]); ++i) {
+        std::string path = dir.Child("damaged" + std::to_string(i) + ".bmp");
+        ASSERT_TRUE(WriteFileBytes(path, damaged[i]));
+        int fw, fh, full_w, full_h, type = -1, a, b, lzw;
+        int id = AddImageFromFile(pool, 1, path.c_str(), &fw, &fh, &full_w, &full_h, &type, &a, &b, &lzw);
+        // The raster library answers a placeholder picture of type 0 (or
+        // nothing); either way the stored size fits the box.
+        EXPECT_EQ(type, 0) << i;
+        if (id) {
+            EXPECT_GT(fw, 0);
+            EXPECT_LE(fw, 104);
+            EXPECT_LE(fh, 104);
+        }
+    }
+}
+
 TEST_F(ImageStoreTest, AddFromFileFailsWithoutPool) {
     TempDir dir;
     int fw = 9, fh = 9, full_w = 9, full_h = 9, type = 9, a = 9, b = 9, lzw = 9;
