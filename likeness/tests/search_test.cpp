@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "likeness/run_frame.h"
 #include "likeness/signature_compute.h"
 #include "likeness/tests/picture_files.h"
 #include "likeness/tests/search_fixture.h"
@@ -191,4 +192,84 @@ TEST(Search, RotationsFindTheTurnedPicture) {
             EXPECT_LT(Record().hits[0].second, 98.0);
         }
     }
+}
+
+// Bad cache files never stop a search: the pictures are decoded again and
+// the next save writes a sound file.
+TEST(Search, BadCacheFilesAreRewritten) {
+    const char* fixtures[] = {"truncated.ZRLK", "unknown-tag.ZRLK", "long-name.ZRLK", "no-colour.ZRLK",
+                              "unterminated-name.ZRLK"};
+    for (const char* fixture : fixtures) {
+        TempDir dir;
+        WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 64));
+        WriteFileBytes(dir.Child("a.bmp"), QuartersBmp(64, 64));
+        WriteFileBytes(dir.Child("b.bmp"), QuartersBmp(64, 64));
+        std::string bad = ReadFileBytes(SourcePath(std::string("likeness/tests/fixtures/bad-cache/") + fixture));
+        ASSERT_FALSE(bad.empty()) << fixture;
+        WriteFileBytes(dir.Child("ZR.ZRLK"), bad);
+        ResetRecord();
+        ASSERT_EQ(1, Search(dir.Child("source.bmp"), dir.path(), 0, 99.0, 0, 0, 2)) << fixture;
+        std::vector<std::string> names = HitNames();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ((std::vector<std::string>{"a.bmp", "b.bmp"}), names) << fixture;
+        std::string rewritten = ReadFileBytes(dir.Child("ZR.ZRLK"));
+        EXPECT_EQ(std::string("\x61\x28\0\0", 4), rewritten.substr(0, 4)) << fixture;
+        EXPECT_EQ(4u + 2 * (2 + 6 + 16 + 704) + (2 + 11 + 16 + 704), rewritten.size()) << "a, b and the source, " << fixture;
+    }
+}
+
+namespace {
+
+// Removes a file and a folder at the first progress call of the walk.
+std::string gVanishingFile, gVanishingFolder;
+
+int QUENBY_CALL RemoveDuringWalk(int total, int done) {
+    if (done > 0 && !gVanishingFolder.empty()) {
+        std::filesystem::remove_all(gVanishingFolder);
+        std::filesystem::remove(gVanishingFile);
+        gVanishingFolder.clear();
+    }
+    return RecordProgress(total, done);
+}
+
+}  // namespace
+
+TEST(Search, FilesAndFoldersVanishingDuringTheWalk) {
+    PictureFolder folder;
+    std::string sub = folder.dir.MakeDir("sub");
+    WriteFileBytes(JoinPath(sub, "inner.bmp"), QuartersBmp(64, 64));
+    std::string later = folder.dir.MakeDir("later");
+    WriteFileBytes(JoinPath(later, "z.bmp"), QuartersBmp(64, 64));
+    gVanishingFolder = sub;
+    gVanishingFile = folder.dir.Child("copy.bmp");
+    ResetRecord();
+    StartRun(RecordHit, nullptr, RemoveDuringWalk, 4);
+    int result = RunSearch(folder.source.c_str(), folder.dir.path().c_str(), 1, 99.0, 0, 0);
+    EXPECT_EQ(1, result);
+    std::vector<std::string> names = HitNames();
+    EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), "inner.bmp"));
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "z.bmp"));
+}
+
+TEST(Search, TenThousandFilesInOneFolder) {
+#ifdef _WIN32
+    const int count = 1000;  // files and decoding are slower under Wine
+#else
+    const int count = 10000;
+#endif
+    TempDir dir;
+    std::string picture = SolidBmp(8, 8, {40, 80, 120});
+    for (int i = 0; i < count; ++i) {
+        WriteFileBytes(dir.Child("p" + std::to_string((i * 7919) % count) + ".bmp"), picture);
+    }
+    TempDir source;
+    WriteFileBytes(source.Child("s.bmp"), picture);
+    ResetRecord();
+    ASSERT_EQ(1, Search(source.Child("s.bmp"), dir.path(), 0, 100.0, 0, 0, 2));
+    EXPECT_EQ(static_cast<size_t>(count), Record().hits.size());
+    int decoded = SignatureComputations();
+    ResetRecord();
+    ASSERT_EQ(1, Search(source.Child("s.bmp"), dir.path(), 0, 100.0, 0, 0, 2));
+    EXPECT_EQ(static_cast<size_t>(count), Record().hits.size());
+    EXPECT_EQ(decoded, SignatureComputations()) << "all served by the cache";
 }
