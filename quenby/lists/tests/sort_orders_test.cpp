@@ -9,7 +9,7 @@
 
 namespace {
 
-struct ItemSpec {
+struct ItemFields {
     const char* path;
     int writeTime;
     unsigned size;
@@ -19,7 +19,7 @@ struct ItemSpec {
     double score;
 };
 
-ResultItem MakeItem(const ItemSpec& s) {
+ResultItem MakeItem(const ItemFields& s) {
     ResultItem item = {};
     item.path = const_cast<char*>(s.path);
     item.writeTime = s.writeTime;
@@ -31,9 +31,9 @@ ResultItem MakeItem(const ItemSpec& s) {
     return item;
 }
 
-std::vector<std::string> SortedPaths(const std::vector<ItemSpec>& specs, int sortType, bool ascending) {
+std::vector<std::string> SortedPaths(const std::vector<ItemFields>& fields, int sortType, bool ascending) {
     std::vector<ResultItem> items;
-    for (const ItemSpec& s : specs)
+    for (const ItemFields& s : fields)
         items.push_back(MakeItem(s));
     SortItems(items.data(), static_cast<int>(items.size()), ItemOrder{GetItemComparator(sortType, true), ascending});
     std::vector<std::string> paths;
@@ -46,7 +46,7 @@ struct SortCase {
     const char* name;
     int sortType;
     bool ascending;
-    std::vector<ItemSpec> items;  // in arrival order
+    std::vector<ItemFields> items;  // in arrival order
     std::vector<std::string> expected;
 };
 
