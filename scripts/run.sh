@@ -40,6 +40,8 @@ cleanup() {
 }
 trap cleanup EXIT
 start_display
+wineserver -p
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 screenshot="$root/build/demo-result.png"
 rm -f "$screenshot"
 wine build/win32/bin/quenby_demo_run.exe "$source" "$(winepath -w "$screenshot")"

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "quenby.exe could not be started\n");
         return 1;
     }
-    HWND mainWindow = program.WaitForWindow("QuenbyClass");
+    // A cold Wine prefix takes a while to bring up its first window.
+    HWND mainWindow = program.WaitForWindow("QuenbyClass", 60000);
     HWND panel = nullptr;
     if (!mainWindow || !gui::WaitUntil([&] { return (panel = gui::FindDescendant(mainWindow, "#32770", nullptr)); })) {
         fprintf(stderr, "the main window did not appear\n");
