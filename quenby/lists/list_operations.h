@@ -25,6 +25,11 @@ void SetListEnabled(ResultList* list, int enabled);
 // Re-validates every item against its file on disk.
 void RefreshList(ResultList* list);
 
+// Selects the first item whose path equals path (ASCII case ignored) and
+// redraws the frames that changed; the other items keep their state.
+// Answers its index, or -1 when no item has the path.
+int SelectListItemByPath(ResultList* list, const char* path);
+
 // Selection queries and commands of the result list.
 int ListPathAt(ResultList* list, int index, char* buffer, size_t size);
 int ListIterationStart();

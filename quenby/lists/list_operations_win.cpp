@@ -70,6 +70,15 @@ void RefreshList(ResultList* list) {
     ReportListCount(list);
 }
 
+int SelectListItemByPath(ResultList* list, const char* path) {
+    int index = path ? FindResultItemByPath(*list, path) : -1;
+    if (index < 0)
+        return -1;
+    list->items[index].flags |= kItemSelected;
+    RedrawChangedFrames(list);
+    return index;
+}
+
 int ListPathAt(ResultList* list, int index, char* buffer, size_t size) {
     return ResultItemPathAt(*list, index, buffer, size);
 }

@@ -331,6 +331,23 @@ TEST_F(ListViewGuiTest, SystemColourChangeShowsAtTheNextRepaint) {
     EXPECT_EQ(after.At(c.x, c.y), RGB(255, 0, 0));  // the placeholder follows the shadow colour too
 }
 
+TEST_F(ListViewGuiTest, SelectByPathAddsOneItemAndDrawsItsFrame) {
+    AddItems(4);
+    Repaint();
+    list_->items[0].flags |= kItemSelected;
+    EXPECT_EQ(SelectListItemByPath(list_, dir_.Child("PICTURE2.JPG").c_str()), 2);
+    EXPECT_EQ(SelectListItemByPath(list_, dir_.Child("none.jpg").c_str()), -1);
+    EXPECT_EQ(ListSelectedCount(list_), 2);
+    PumpMessages();
+    Capture shot(view_);
+    COLORREF selection = ChooseSelectionColour(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    ListRect bg2 = CellBackgroundRect(list_->geometry, 2);
+    ListRect bg0 = CellBackgroundRect(list_->geometry, 0);
+    EXPECT_EQ(shot.At(bg2.left, bg2.top + 50), selection);
+    // Item 0 was selected without its frame; the redraw catches it up too.
+    EXPECT_EQ(shot.At(bg0.left, bg0.top + 50), selection);
+}
+
 TEST_F(ListViewGuiTest, WheelScrollsOneRowPerNotch) {
     AddItems(40);  // 8 rows of 5; 3 rows in view: last row 5
     for (int i = 0; i < 40; ++i)
