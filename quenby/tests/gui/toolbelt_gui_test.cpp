@@ -1,0 +1,195 @@
+// The window utilities that need a screen: the popup menu and the folder
+// chooser, driven from another thread as a user would drive them.
+
+#include <gtest/gtest.h>
+#include <string.h>
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include "outside/toolbelt/toolbelt.h"
+#include "quenby/tests/gui/gui_harness.h"
+
+namespace {
+
+// A visible top-level window of this process with the class.
+HWND FindOwnWindow(const char* className) {
+    HWND found = nullptr;
+    gui::WaitUntil([&] {
+        found = nullptr;
+        for (HWND window = FindWindowExA(nullptr, nullptr, className, nullptr); window && !found;
+             window = FindWindowExA(nullptr, window, className, nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
+                found = window;
+            }
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+// Runs a modal call on a UI thread of its own, with an owner window there.
+// The call starts once Go() is called, so that the test can first give the
+// owner the focus with a real click, as a user's window would have it.
+class ModalThread {
+  public:
+    explicit ModalThread(std::function<int(HWND owner)> call, bool startAtOnce = true)
+        : thread_([this, call] {
+              owner_ = CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 200, 200, 300, 200, nullptr,
+                                       nullptr, nullptr, nullptr);
+              ready_ = true;
+              MSG message;
+              while (!go_) {
+                  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                      DispatchMessageW(&message);
+                  }
+                  Sleep(10);
+              }
+              answer_ = call(owner_);
+              DestroyWindow(owner_);
+          }) {
+        gui::WaitUntil([this] { return ready_.load(); });
+        if (startAtOnce) {
+            Go();
+        }
+    }
+    ~ModalThread() {
+        go_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    HWND Owner() const { return owner_; }
+    void Go() { go_ = true; }
+    int Answer() {
+        thread_.join();
+        return answer_;
+    }
+
+  private:
+    std::atomic<bool> ready_{false};
+    std::atomic<bool> go_{false};
+    std::atomic<int> answer_{-1};
+    HWND owner_ = nullptr;
+    std::thread thread_;
+};
+
+// Clicks the owner so that it has the X focus, then opens the menu.
+void FocusOwnerAndOpen(ModalThread& modal) {
+    RECT rect = gui::ScreenRectOf(modal.Owner());
+    gui::ClickAt(POINT{rect.left + 10, rect.top + 10});
+    gui::WaitForIdle(modal.Owner());
+    modal.Go();
+}
+
+HMENU MakeMenu() {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 101, L"First");
+    AppendMenuW(menu, MF_STRING, 102, L"Second");
+    AppendMenuW(menu, MF_STRING, 103, L"Third");
+    return menu;
+}
+
+TEST(VexTrackPopupMenu, AnswersTheItemChosenWithRealKeys) {
+    QUENBY_REQUIRE_DISPLAY();
+    HMENU menu = MakeMenu();
+    ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
+                      false);
+    FocusOwnerAndOpen(modal);
+    HWND shown = FindOwnWindow("#32768");
+    ASSERT_NE(nullptr, shown);
+    gui::SaveScreenshot(shown, "open");
+    ASSERT_TRUE(gui::PressKeys("Down Down Return"));
+    EXPECT_EQ(102, modal.Answer());
+    // The menu stays the caller's.
+    EXPECT_TRUE(IsMenu(menu));
+    DestroyMenu(menu);
+}
+
+TEST(VexTrackPopupMenu, EscapeChoosesNothing) {
+    QUENBY_REQUIRE_DISPLAY();
+    HMENU menu = MakeMenu();
+    ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
+                      false);
+    FocusOwnerAndOpen(modal);
+    ASSERT_NE(nullptr, FindOwnWindow("#32768"));
+    ASSERT_TRUE(gui::PressKeys("Escape"));
+    EXPECT_EQ(0, modal.Answer());
+    DestroyMenu(menu);
+}
+
+TEST(VexTrackPopupMenu, AClickOnAnItemChoosesIt) {
+    QUENBY_REQUIRE_DISPLAY();
+    HMENU menu = MakeMenu();
+    ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
+                      false);
+    FocusOwnerAndOpen(modal);
+    HWND shown = FindOwnWindow("#32768");
+    ASSERT_NE(nullptr, shown);
+    // Three items of equal height: the third has the lowest sixth's middle.
+    RECT rect = gui::ScreenRectOf(shown);
+    POINT third = {(rect.left + rect.right) / 2, rect.top + (rect.bottom - rect.top) * 5 / 6};
+    ASSERT_TRUE(gui::MoveMouseTo(third));
+    ASSERT_TRUE(gui::Xdotool("click 1"));
+    EXPECT_EQ(103, modal.Answer());
+    DestroyMenu(menu);
+}
+
+class FolderChooser : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QUENBY_REQUIRE_DISPLAY();
+        GetWindowsDirectoryA(start_, sizeof start_);
+    }
+    char start_[1024] = {};
+};
+
+TEST_F(FolderChooser, OpensOnTheFolderInTheBufferAndAnswersTheChoice) {
+    char buffer[1024];
+    strcpy(buffer, start_);
+    ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 1024, 1); });
+    HWND box = FindOwnWindow("#32770");
+    ASSERT_NE(nullptr, box);
+    // The tree shows the starting folder selected: OK at once chooses it.
+    HWND tree = gui::FindDescendant(box, "SysTreeView32", nullptr);
+    ASSERT_NE(nullptr, tree);
+    ASSERT_TRUE(gui::WaitUntil([&] { return TreeView_GetSelection(tree) != nullptr; }));
+    gui::SaveScreenshot(box, "open");
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(1, modal.Answer());
+    EXPECT_STREQ(start_, buffer);
+}
+
+TEST_F(FolderChooser, CancelKeepsTheBuffer) {
+    char buffer[1024] = "C:\\no such folder";
+    ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 1024, 1); });
+    HWND box = FindOwnWindow("#32770");
+    ASSERT_NE(nullptr, box);
+    PostMessageW(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0);
+    EXPECT_EQ(0, modal.Answer());
+    EXPECT_STREQ("C:\\no such folder", buffer);
+}
+
+TEST_F(FolderChooser, AChoiceTooLongForTheBufferIsRefused) {
+    char buffer[8] = "C:\\";
+    ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 8, 1); });
+    HWND box = FindOwnWindow("#32770");
+    ASSERT_NE(nullptr, box);
+    HWND tree = gui::FindDescendant(box, "SysTreeView32", nullptr);
+    ASSERT_NE(nullptr, tree);
+    // Choose the Windows folder, longer than the buffer holds.
+    SendMessageW(box, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start_));
+    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_EQ(0, modal.Answer());
+    EXPECT_STREQ("C:\\", buffer);
+}
+
+}  // namespace
