@@ -77,9 +77,8 @@ int CountFolder(const SearchSource& source, const char* folder, int includeSubfo
     do {
         const char* name = VexFindGetFname(&found);
         if (IsDotEntry(name)) {
-            continue;
-        }
-        if (VexFindGetMode(&found) == kListingIsFolder) {
+            // Nothing to count, but the gate is polled after every entry.
+        } else if (VexFindGetMode(&found) == kListingIsFolder) {
             if (includeSubfolders) {
                 char subfolder[kPathBufferSize];
                 if (JoinFolderAndName(subfolder, sizeof subfolder, folder, name) &&
@@ -120,9 +119,8 @@ int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* v
         do {
             const char* name = VexFindGetFname(&found);
             if (IsDotEntry(name)) {
-                continue;
-            }
-            if (VexFindGetMode(&found) == kListingIsFolder) {
+                // Nothing to look up, but the gate is polled after every entry.
+            } else if (VexFindGetMode(&found) == kListingIsFolder) {
                 if (request.includeSubfolders && !RememberSubfolder(&subfolders, name)) {
                     break;
                 }
