@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -214,7 +218,8 @@ TEST(Search, BadCacheFilesAreRewritten) {
         EXPECT_EQ((std::vector<std::string>{"a.bmp", "b.bmp"}), names) << fixture;
         std::string rewritten = ReadFileBytes(dir.Child("ZR.ZRLK"));
         EXPECT_EQ(std::string("\x61\x28\0\0", 4), rewritten.substr(0, 4)) << fixture;
-        EXPECT_EQ(4u + 2 * (2 + 6 + 16 + 704) + (2 + 11 + 16 + 704), rewritten.size()) << "a, b and the source, " << fixture;
+        EXPECT_EQ(4u + 2 * (2 + 6 + 16 + 704) + (2 + 11 + 16 + 704), rewritten.size())
+            << "a, b and the source, " << fixture;
     }
 }
 
@@ -273,3 +278,43 @@ TEST(Search, TenThousandFilesInOneFolder) {
     EXPECT_EQ(static_cast<size_t>(count), Record().hits.size());
     EXPECT_EQ(decoded, SignatureComputations()) << "all served by the cache";
 }
+
+#ifndef _WIN32
+// The raster layer keeps the caches of folders it cannot write in its data
+// area, and folders inside the data area get no caches at all.
+TEST(Search, ReadOnlyFolderKeepsItsCacheInTheDataArea) {
+    TempDir home;
+    std::string savedHome = getenv("XDG_CACHE_HOME") ? getenv("XDG_CACHE_HOME") : "";
+    bool hadHome = getenv("XDG_CACHE_HOME") != nullptr;
+    setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
+
+    PictureFolder folder;
+    chmod(folder.dir.path().c_str(), 0555);
+    ResetRecord();
+    EXPECT_EQ(1, Search(folder.source, folder.dir.path(), 0, 99.0, 0, 0, 2));
+    EXPECT_EQ(std::vector<std::string>{"copy.bmp"}, HitNames());
+    int decoded = SignatureComputations();
+    ResetRecord();
+    EXPECT_EQ(1, Search(folder.source, folder.dir.path(), 0, 99.0, 0, 0, 2));
+    EXPECT_EQ(decoded + 1, SignatureComputations()) << "only the text file again";
+    chmod(folder.dir.path().c_str(), 0755);
+    EXPECT_FALSE(FileExists(folder.dir.Child("ZR.ZRLK")));
+    std::string mirrored = home.path() + "/Tamberlyworks/ZRSD" + folder.dir.path() + "/ZR.ZRLK";
+    EXPECT_TRUE(FileExists(mirrored)) << mirrored;
+
+    // A folder inside the data area: searched, never given a cache.
+    std::string inside = home.path() + "/Tamberlyworks/ZRSD/pictures";
+    std::filesystem::create_directories(inside);
+    WriteFileBytes(inside + "/a.bmp", QuartersBmp(64, 64));
+    ResetRecord();
+    EXPECT_EQ(1, Search(folder.source, inside, 0, 99.0, 0, 0, 2));
+    EXPECT_EQ(std::vector<std::string>{"a.bmp"}, HitNames());
+    EXPECT_FALSE(FileExists(inside + "/ZR.ZRLK"));
+
+    if (hadHome) {
+        setenv("XDG_CACHE_HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("XDG_CACHE_HOME");
+    }
+}
+#endif
