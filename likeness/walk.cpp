@@ -148,7 +148,9 @@ int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* v
     }
     CloseFolderCache(cache, folder);
 
-    for (int i = 0; i < subfolders.count; ++i) {
+    // The sub-folders are walked even when this folder's files failed; a
+    // stopped run goes no further.
+    for (int i = 0; i < subfolders.count && !RunStopped(); ++i) {
         char subfolder[kPathBufferSize];
         if (JoinFolderAndName(subfolder, sizeof subfolder, folder, subfolders.names[i]) &&
             EnterFolderOnce(visited, subfolder) && !WalkFolder(request, subfolder, visited)) {
@@ -161,7 +163,7 @@ int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* v
         }
     }
     FreeSubfolders(&subfolders);
-    return result;
+    return RunStopped() ? 0 : result;
 }
 
 }  // namespace
