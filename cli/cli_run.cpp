@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct CliRun {
     bool showProgress = false;
     bool progressShown = false;
     int lastTotal = -1, lastDone = -1;
+    std::chrono::steady_clock::time_point lastShown;
 };
 
 CliRun gRun;
@@ -44,7 +46,11 @@ int QUENBY_CALL KeepGroup(const char* reference, int count, LikenessMatch* items
 }
 
 int QUENBY_CALL ShowProgress(int total, int done) {
-    if (gRun.showProgress && (total != gRun.lastTotal || done != gRun.lastDone)) {
+    // A few updates a second are enough for the eye.
+    auto now = std::chrono::steady_clock::now();
+    bool due = now - gRun.lastShown >= std::chrono::milliseconds(100) || (done == total && done > 0);
+    if (gRun.showProgress && due && (total != gRun.lastTotal || done != gRun.lastDone)) {
+        gRun.lastShown = now;
         fprintf(gRun.err, done == 0 ? "\rcounting %d" : "\r%d / %d", done == 0 ? total : done, total);
         fflush(gRun.err);
         gRun.lastTotal = total;
