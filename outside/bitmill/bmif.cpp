@@ -109,6 +109,17 @@ void* NewGreyBlock(int width, int height) {
     return block;
 }
 
+void ClearRowPadding(void* block) {
+    const BmifHeader* header = HeaderOf(block);
+    size_t used = (size_t(header->width) * header->bitCount + 7) / 8;
+    size_t stride = RowStride(header->width, header->bitCount);
+    if (used == stride)
+        return;
+    uint8_t* pixels = PixelsOf(block);
+    for (int y = 0; y < header->height; ++y)
+        memset(pixels + stride * size_t(y) + used, 0, stride - used);
+}
+
 void ReadRowBgr(const void* block, int y, uint8_t* out) {
     const BmifHeader* header = HeaderOf(block);
     const uint8_t* row = RowOf(block, y);

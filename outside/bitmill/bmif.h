@@ -69,6 +69,9 @@ void* NewBlock(int width, int height, int bitCount, int colorCount, bool clear);
 // A new block with a grey colour table of 256 entries and 8 bits per pixel.
 void* NewGreyBlock(int width, int height);
 
+// Sets the bytes that pad each row to four bytes to zero.
+void ClearRowPadding(void* block);
+
 // Expands top-down row y of any readable block to blue, green, red triples.
 void ReadRowBgr(const void* block, int y, uint8_t* out);
 

@@ -54,7 +54,8 @@ struct EncodedData {
     size_t size;
 };
 
-// A new picture block of the decoder's size, or the reason there is none:
+// A new picture block of the decoder's size, with a cleared colour table but
+// pixels the decoder must write, every row; or the reason there is none:
 // kRefused beyond the pixel and address limits or when a large picture does
 // not fit in memory, kNoMemory when even a small block cannot be had.
 DecodeStatus NewPictureBlock(int64_t width, int64_t height, int bitCount, int colorCount, void** block);

@@ -143,8 +143,14 @@ DecodeStatus DecodeRle(const EncodedData& data, const BmpInfo& info, const Decod
     int width = int(info.width), height = int(info.height);
     bool four = info.compression == kRle4;
     int x = 0, y = 0;  // y counts rows from the bottom, as the runs do
-    if (!options.poller->GoOn())
-        return DecodeStatus::kStopped;
+    // Runs may skip pixels, which then show the first colour.
+    size_t stride = RowStride(width, 8);
+    for (int row = 0; row < height; row += 256) {
+        if (!options.poller->GoOn())
+            return DecodeStatus::kStopped;
+        int rows = height - row < 256 ? height - row : 256;
+        memset(PixelsOf(block) + stride * size_t(row), 0, stride * size_t(rows));
+    }
     while (p + 2 <= end) {
         uint8_t count = p[0], value = p[1];
         p += 2;

@@ -1,3 +1,5 @@
+#include <string.h>
+
 #include <chrono>
 
 #include "outside/bitmill/bmif.h"
@@ -40,9 +42,14 @@ DecodeStatus NewPictureBlock(int64_t width, int64_t height, int bitCount, int co
     *block = nullptr;
     if (!SizeWithinLimits(width, height, bitCount))
         return DecodeStatus::kRefused;
-    *block = NewBlock(int(width), int(height), bitCount, colorCount, true);
-    if (*block)
+    // The pixels are not cleared: every decoder writes all its rows, and
+    // clearing a large picture up front would keep the polled callback
+    // waiting. The loader clears the row padding afterwards.
+    *block = NewBlock(int(width), int(height), bitCount, colorCount, false);
+    if (*block) {
+        memset(ColorTableOf(*block), 0, size_t(ColorCountOf(HeaderOf(*block))) * 4);
         return DecodeStatus::kOk;
+    }
     uint64_t bytes = uint64_t(RowStride(width, bitCount)) * uint64_t(height);
     return bytes > kLargePictureBytes ? DecodeStatus::kRefused : DecodeStatus::kNoMemory;
 }

@@ -111,13 +111,14 @@ void* LoadFirstPicture(const char* path, BitMillPollProc poll, int minWidth, int
             status = DecodeStatus::kStopped;
     }
     if (status == DecodeStatus::kOk) {
+        ClearRowPadding(picture.block);
         int orientation = OrientationOf(type, data);
-        void* upright = ApplyOrientation(picture.block, orientation);
+        void* upright = ApplyOrientation(picture.block, orientation, &poller);
         if (upright != picture.block) {
             RasFree(picture.block);
             picture.block = upright;
             if (!upright)
-                status = DecodeStatus::kNoMemory;
+                status = poller.Stopped() ? DecodeStatus::kStopped : DecodeStatus::kNoMemory;
             if (orientation >= 5) {
                 int swap = picture.fullWidth;
                 picture.fullWidth = picture.fullHeight;

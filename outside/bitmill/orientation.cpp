@@ -7,7 +7,7 @@
 
 namespace bitmill {
 
-void* ApplyOrientation(void* block, int orientation) {
+void* ApplyOrientation(void* block, int orientation, Poller* poller) {
     if (orientation < 2 || orientation > 8 || !IsReadableBlock(block))
         return block;
     void* source = block;
@@ -23,12 +23,17 @@ void* ApplyOrientation(void* block, int orientation) {
     bool swaps = orientation >= 5;
     int outWidth = swaps ? h : w, outHeight = swaps ? w : h;
     int colors = ColorCountOf(in);
-    void* target = NewBlock(outWidth, outHeight, bits, colors, true);
+    void* target = NewBlock(outWidth, outHeight, bits, colors, false);
     if (target) {
         memcpy(ColorTableOf(target), ColorTableOf(source), size_t(colors) * 4);
         HeaderOf(target)->clrUsed = in->clrUsed;
         size_t pixel = size_t(bits / 8);
         for (int r = 0; r < outHeight; ++r) {
+            if ((r & 63) == 0 && !poller->GoOn()) {
+                RasFree(target);
+                target = nullptr;
+                break;
+            }
             uint8_t* out = RowOf(target, r);
             for (int c = 0; c < outWidth; ++c) {
                 // Stored row and column shown at (r, c), top-down.
@@ -60,6 +65,8 @@ void* ApplyOrientation(void* block, int orientation) {
             }
         }
     }
+    if (target)
+        ClearRowPadding(target);
     if (source != block)
         RasFree(source);
     return target;

@@ -120,11 +120,22 @@ double PicturesPerSecond(const std::string& path, bool reduced, double seconds) 
 }
 
 Clock::time_point gDecodeStart;
+Clock::time_point gLastPoll;
 Clock::time_point gStopAnswered;
+double gLargestGap = 0;
 bool gStopGiven = false;
+bool gNeverStop = false;
 
-// Answers stop once the decode has run for 200 ms.
-int QUENBY_CALL StopAfterAWhile() {
+// Notes the largest gap between two calls; answers stop once the decode has
+// run for 200 ms, unless told never to.
+int QUENBY_CALL TimedPoll() {
+    Clock::time_point now = Clock::now();
+    double gap = std::chrono::duration<double>(now - gLastPoll).count();
+    if (gap > gLargestGap)
+        gLargestGap = gap;
+    gLastPoll = now;
+    if (gNeverStop)
+        return 1;
     if (gStopGiven)
         return 0;
     if (SecondsSince(gDecodeStart) < 0.2)
@@ -135,16 +146,26 @@ int QUENBY_CALL StopAfterAWhile() {
 }
 
 void MeasureStop(const char* what, const std::string& path) {
+    // A whole decode: how long the callback waits at most between calls.
+    gNeverStop = true;
+    gLargestGap = 0;
+    gDecodeStart = gLastPoll = Clock::now();
+    void* picture = RasFileLoadFirstData(path.c_str(), TimedPoll, nullptr, nullptr, nullptr);
+    double whole = SecondsSince(gDecodeStart);
+    RasFree(picture);
+    printf("  %-20s decode %6.0f ms, largest gap between calls %5.1f ms\n", what, whole * 1000, gLargestGap * 1000);
+    // A stop after 200 ms: how soon the loader returns, freeing included.
+    gNeverStop = false;
     gStopGiven = false;
-    gDecodeStart = Clock::now();
-    void* picture = RasFileLoadFirstData(path.c_str(), StopAfterAWhile, nullptr, nullptr, nullptr);
+    gDecodeStart = gLastPoll = Clock::now();
+    picture = RasFileLoadFirstData(path.c_str(), TimedPoll, nullptr, nullptr, nullptr);
     Clock::time_point end = Clock::now();
     if (picture || !gStopGiven) {
-        printf("  %-34s finished before the stop (%.0f ms)\n", what, SecondsSince(gDecodeStart) * 1000);
+        printf("  %-20s finished before the stop\n", what);
         RasFree(picture);
         return;
     }
-    printf("  %-34s stop seen after %.1f ms\n", what,
+    printf("  %-20s stop answered after 200 ms: returned %.1f ms later\n", what,
            std::chrono::duration<double>(end - gStopAnswered).count() * 1000);
 }
 
