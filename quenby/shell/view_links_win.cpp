@@ -2,7 +2,6 @@
 
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_view.h"
-#include "quenby/lists/result_item.h"
 
 namespace {
 
@@ -69,16 +68,7 @@ void GroupListClear() {
 }
 
 void GroupListSelectByPath(const char* path) {
-    ResultList* list = GetGroupList();
-    int index = FindListItem(list, path);
-    if (index < 0) {
-        return;
-    }
-    ChangeAllSelections(list, kSelectNone);
-    list->items[index].flags |= kItemSelected;
-    if (HWND view = ViewOf(list)) {
-        InvalidateRect(view, nullptr, FALSE);
-    }
+    SelectListItemByPath(GetGroupList(), path);
 }
 
 int GroupListSortType() {
