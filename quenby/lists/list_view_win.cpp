@@ -29,6 +29,8 @@ LRESULT OnCreate(ResultList* list, HWND view) {
     MeasureView(list, view);
     ListFont();
     SetScrollParam(view, SB_VERT, 0, 0, 0, 0, 1);
+    list->barSet = 1;
+    list->barPosition = list->barLast = list->barPage = 0;
     list->interaction.doubleClick = 0;
     list->interaction.captured = 0;
     BitMillSetBackgroundColor(GetSysColor(COLOR_WINDOW));
@@ -42,11 +44,13 @@ LRESULT OnDestroy(ResultList* list, HWND view) {
     if (list->kind == kResultListKind && services.deleteListFonts)
         services.deleteListFonts();
     list->window = nullptr;
+    list->barSet = 0;
     return 1;
 }
 
 LRESULT OnSize(ResultList* list, HWND view) {
     MeasureView(list, view);
+    list->barSet = 0;  // a size change always sets the bar anew
     SetListScrollBar(list);
     InvalidateRect(view, nullptr, TRUE);
     return 1;
@@ -57,6 +61,7 @@ int QUENBY_CALL OnScrollPosition(int changed, HWND view, int, int position, void
     if (!changed)
         return 1;
     list->geometry.scrollY = position * list->geometry.rowHeight;
+    list->barPosition = position;  // the bar has moved itself
     RequestVisibleThumbnailsFirst(list, view);
     InvalidateRect(view, nullptr, TRUE);
     return 1;
@@ -100,7 +105,14 @@ void SetListScrollBar(ResultList* list) {
     if (!view)
         return;
     const ListGeometry& g = list->geometry;
-    SetScrollParam(view, SB_VERT, g.scrollY / g.rowHeight, 0, LastScrollRow(g, list->count), g.perPage / g.columns, 1);
+    int position = g.scrollY / g.rowHeight, last = LastScrollRow(g, list->count), page = g.perPage / g.columns;
+    if (list->barSet && list->barPosition == position && list->barLast == last && list->barPage == page)
+        return;
+    SetScrollParam(view, SB_VERT, position, 0, last, page, 1);
+    list->barSet = 1;
+    list->barPosition = position;
+    list->barLast = last;
+    list->barPage = page;
 }
 
 LRESULT ListViewProc(ResultList* list, HWND view, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -47,6 +47,11 @@ struct ResultList {
     void* tolvoWindow;
     ListGeometry geometry;
     ListInteraction interaction;
+    // What the scroll bar was last set to (valid when barSet), so that adds
+    // that change nothing leave the bar alone: redrawing it costs far more
+    // than adding an item.
+    int barSet;
+    int barPosition, barLast, barPage;
 };
 
 // An empty list of the kind with its default order.
