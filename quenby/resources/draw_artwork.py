@@ -93,11 +93,11 @@ def drag_cursor():
 
 def open_cursor():
     canvas = blank()
-    # Three stacked frames, the red one at the back.
+    # Three stacked frames with white faces, the red one at the back.
     for i, colour in enumerate((RED, GREEN, BLUE)):
         left, top = 12 + i * 3, 4 + i * 6
         draw_frame(canvas, left, top, left + 9, top + 8, colour)
-        draw_frame(canvas, left + 1, top + 1, left + 8, top + 7, colour)
+        draw_frame(canvas, left + 1, top + 1, left + 8, top + 7, colour, WHITE)
     draw_arrow(canvas, 0, 0)
     return canvas
 
