@@ -39,10 +39,11 @@ const Fixture kFixtures[] = {
     {"bmp-565.bmp", BITMILL_TYPE_BMP, 4, 1.0},         {"bmp-24bit.bmp", BITMILL_TYPE_BMP, 0, 0},
     {"bmp-32bit-alpha.bmp", BITMILL_TYPE_BMP, 1, 0.5}, {"bmp-core.bmp", BITMILL_TYPE_BMP, 0, 0},
     {"tiff-none.tif", BITMILL_TYPE_TIFF, 0, 0},        {"tiff-lzw.tif", BITMILL_TYPE_TIFF, 0, 0},
-    {"tiff-16bit.tif", BITMILL_TYPE_TIFF, 1, 0.5},     {"tiff-palette.tif", BITMILL_TYPE_TIFF, 0, 0},
-    {"tiff-alpha.tif", BITMILL_TYPE_TIFF, 1, 0.5},     {"webp-lossless.webp", BITMILL_TYPE_WEBP, 0, 0},
-    {"webp-lossy.webp", BITMILL_TYPE_WEBP, 3, 0.5},    {"webp-alpha.webp", BITMILL_TYPE_WEBP, 1, 0.5},
-    {"heif-photo.heic", BITMILL_TYPE_HEIF, 12, 1.5},   {"avif-photo.avif", BITMILL_TYPE_AVIF, 12, 1.5},
+    {"tiff-msb-lzw.tif", BITMILL_TYPE_TIFF, 0, 0},     {"tiff-16bit.tif", BITMILL_TYPE_TIFF, 1, 0.5},
+    {"tiff-palette.tif", BITMILL_TYPE_TIFF, 0, 0},     {"tiff-alpha.tif", BITMILL_TYPE_TIFF, 1, 0.5},
+    {"webp-lossless.webp", BITMILL_TYPE_WEBP, 0, 0},   {"webp-lossy.webp", BITMILL_TYPE_WEBP, 3, 0.5},
+    {"webp-alpha.webp", BITMILL_TYPE_WEBP, 1, 0.5},    {"heif-photo.heic", BITMILL_TYPE_HEIF, 12, 1.5},
+    {"avif-photo.avif", BITMILL_TYPE_AVIF, 12, 1.5},
 };
 
 // Windows decodes through the system's codecs, and not every system has one
@@ -227,6 +228,9 @@ TEST(Decode, TypeCodesOfPatterns) {
 
 TEST(Decode, LzwIsReported) {
     EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/tiff-lzw.tif").c_str()), 1);
+    EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/tiff-msb-lzw.tif").c_str()), 1);
+    EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/tiff-16bit.tif").c_str()), 0);
+    EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/bad/huge-header.tif").c_str()), 0);
     EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/tiff-none.tif").c_str()), 0);
     EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/gif-plain.gif").c_str()), 1);
     EXPECT_EQ(GetRasFileUseLZW(FixturePath("fixtures/png-rgba.png").c_str()), 0);
