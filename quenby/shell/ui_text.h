@@ -15,5 +15,6 @@ wchar_t* NewWideText(const char* text);
 int SetWindowTextUtf8(HWND window, const char* text);
 int SetDlgItemTextUtf8(HWND dialog, int id, const char* text);
 
-// A window's text as UTF-8 into buffer (size bytes); 1 when it fit whole.
+// A window's text as UTF-8 into buffer (size bytes); 1 when it fit whole,
+// else 0 with an empty buffer.
 int GetWindowTextUtf8(HWND window, char* buffer, int size);

@@ -54,7 +54,9 @@ int GetWindowTextUtf8(HWND window, char* buffer, int size) {
     int written = WideCharToMultiByte(CP_UTF8, 0, wide, -1, buffer, size, nullptr, nullptr);
     RasFree(wide);
     if (written <= 0) {
-        buffer[size - 1] = '\0';
+        // Too long for the buffer: no cut-off text, whose last character
+        // could be split.
+        buffer[0] = '\0';
         return 0;
     }
     return 1;
