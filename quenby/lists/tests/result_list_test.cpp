@@ -212,7 +212,9 @@ TEST_F(ResultListTest, RevalidateRemovesGoneFilesAndReRequestsChangedOnes) {
 
     // With thumbnails in place and nothing changed on disk, nothing changes.
     GiveThumbnail(1);
-    list_.items[1].fileSize = 99;
+    ItemFileState fresh = ReadItemFileState(paths[2].c_str());
+    list_.items[1].fileSize = fresh.size;  // as a load stores the new status
+    list_.items[1].writeTime = fresh.writeTime;
     GiveThumbnail(2);
     gGonePaths.clear();
     EXPECT_FALSE(RevalidateResultItems(&list_, NoteGone));
