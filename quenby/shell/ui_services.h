@@ -19,7 +19,8 @@ void DeleteListFonts();
 
 // Handles every message waiting in the thread's queue, then returns. Window
 // procedures may run inside, so callers must expect windows to have changed
-// or gone afterwards. A quit message is dispatched like any other.
+// or gone afterwards. A quit message ends the pump and stays queued for the
+// main message loop.
 void PumpMessages();
 
 // "Result images ( n files )" on group box 1005 of the search panel.
