@@ -41,8 +41,8 @@ void Check(bool condition) {
 }
 
 bool SameEntry(const SignatureEntry& a, const SignatureEntry& b) {
-    return strcmp(a.name, b.name) == 0 && a.writeTime == b.writeTime && a.width == b.width &&
-           a.height == b.height && a.flags == b.flags && memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 &&
+    return strcmp(a.name, b.name) == 0 && a.writeTime == b.writeTime && a.width == b.width && a.height == b.height &&
+           a.flags == b.flags && memcmp(&a.colour, &b.colour, sizeof a.colour) == 0 &&
            (!(a.flags & kSignatureHasGrey) || memcmp(&a.grey, &b.grey, sizeof a.grey) == 0);
 }
 
