@@ -5,6 +5,7 @@
 #include <vfw.h>
 
 #include "outside/bitmill/bitmill.h"
+#include "quenby/lists/list_services.h"
 #include "quenby/shell/hit_store.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/search_panel.h"
@@ -34,6 +35,7 @@ LRESULT OnCreate(HWND window) {
     ReleaseDC(nullptr, screen);
     if (bits == 8 && !gMain.drawDib) {
         gMain.drawDib = DrawDibOpen();
+        SetListDrawDib(gMain.drawDib);
     }
     gMain.gifType = GetRasFileType("*.GIF", 0);
     gMain.tiffType = GetRasFileType("*.TIF", 0);
@@ -69,6 +71,7 @@ LRESULT OnClose(HWND window) {
     RememberGeometry(window);
     DestroyWindow(window);
     if (gMain.drawDib) {
+        SetListDrawDib(nullptr);
         DrawDibClose(gMain.drawDib);
         gMain.drawDib = nullptr;
     }
