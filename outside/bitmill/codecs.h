@@ -21,7 +21,8 @@ bool PrepareCodecs();
 void ReleaseCodecs();
 void UseSystemCodecs(bool use);
 
-// The layer's own decoders and the libraries' (each in its own file).
+// The layer's own decoders and the libraries' (each in its own file). On
+// success picture->block holds the picture; on failure it is null.
 DecodeStatus DecodeBmp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
 DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);

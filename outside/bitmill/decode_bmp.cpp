@@ -196,9 +196,7 @@ DecodeStatus DecodeRle(const EncodedData& data, const BmpInfo& info, const Decod
     return DecodeStatus::kRefused;
 }
 
-}  // namespace
-
-DecodeStatus DecodeBmp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+DecodeStatus ReadBmp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
     BmpInfo info;
     if (!ReadInfo(data, &info))
         return DecodeStatus::kRefused;
@@ -288,6 +286,17 @@ DecodeStatus DecodeBmp(const EncodedData& data, const DecodeOptions& options, De
         }
     }
     return DecodeStatus::kOk;
+}
+
+}  // namespace
+
+DecodeStatus DecodeBmp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+    DecodeStatus status = ReadBmp(data, options, picture);
+    if (status != DecodeStatus::kOk) {
+        RasFree(picture->block);
+        picture->block = nullptr;
+    }
+    return status;
 }
 
 }  // namespace bitmill
