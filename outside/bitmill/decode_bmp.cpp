@@ -88,6 +88,12 @@ bool ReadInfo(const EncodedData& data, BmpInfo* info) {
         info->colors = 0;
     }
     info->paletteAt = 14 + infoSize;
+    // A table shorter than the depth allows ends where the pixels begin.
+    if (info->colors > 0 && info->pixelsAt > info->paletteAt) {
+        size_t room = (info->pixelsAt - info->paletteAt) / size_t(info->paletteEntryBytes);
+        if (room >= 1 && room < size_t(info->colors))
+            info->colors = int(room);
+    }
     return info->bitCount == 1 || info->bitCount == 4 || info->bitCount == 8 || info->bitCount == 16 ||
            info->bitCount == 24 || info->bitCount == 32;
 }

@@ -10,6 +10,6 @@ cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang
 cmake --build "$build" -j8 --target bitmill_decode_fuzz >/dev/null
 corpus=$build/bitmill-corpus
 mkdir -p "$corpus"
-find "$root/outside/bitmill/tests/fixtures" -type f ! -name '*.ppm' ! -name '*.sh' -exec cp {} "$corpus" \;
+find "$root/outside/bitmill/tests/fixtures" -type f ! -name '*.ppm' ! -name '*.sh' ! -name '*.heic' ! -name '*.avif' -exec cp {} "$corpus" \;
 "$build/bin/bitmill_decode_fuzz" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 \
     -malloc_limit_mb=2048 -artifact_prefix="$build/" "$corpus"

@@ -182,13 +182,17 @@ INSTANTIATE_TEST_SUITE_P(BadFiles,
                                            "huge-header.gif",
                                            "huge-header.tif"));
 
-TEST(Decode, MissingFileGivesAPlaceholder) {
+TEST(Decode, MissingFilesAndFoldersGivePlaceholders) {
     TempDir dir;
-    int type = -1;
-    void* block = RasFileLoadFirstData(dir.Child("absent.png").c_str(), nullptr, &type, nullptr, nullptr);
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(type, 0);
-    RasFree(block);
+    for (const std::string& path : {dir.Child("absent.png"), dir.MakeDir("folder.jpg"), std::string()}) {
+        int type = -1;
+        void* block = RasFileLoadFirstData(path.c_str(), nullptr, &type, nullptr, nullptr);
+        ASSERT_NE(block, nullptr) << path;
+        EXPECT_EQ(type, 0) << path;
+        RasFree(block);
+    }
+    EXPECT_EQ(GetRasFileType(dir.Child("absent.png").c_str(), 1), 0);
+    EXPECT_EQ(GetRasFileUseLZW(dir.Child("absent.tif").c_str()), 0);
 }
 
 TEST(Decode, MalformedExifIsIgnored) {
