@@ -156,4 +156,41 @@ TEST_F(Startup, AJapaneseSourcePathReachesTheTitleWhole) {
     ASSERT_TRUE(program_.CloseWindowAndWait(window));
 }
 
+TEST_F(Startup, WithoutTheMakersFolderTheSettingsLiveInTheWindowsFolder) {
+    // A file where the maker's folder belongs: the folder cannot be made.
+    // The folder itself (it holds other data too) is set aside meanwhile.
+    std::string settings = gui::SettingsFilePath();
+    std::string makers = settings.substr(0, settings.rfind('\\'));
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    std::string fallback = std::string(windows) + "\\Quenby.ini";
+    struct PutBack {
+        std::string makers, aside, fallback;
+        bool setAside;
+        ~PutBack() {
+            DeleteFileA(fallback.c_str());
+            DeleteFileA(makers.c_str());
+            if (setAside) {
+                MoveFileA(aside.c_str(), makers.c_str());
+            }
+        }
+    } putBack{makers, makers + ".aside", fallback, false};
+    putBack.setAside = MoveFileA(makers.c_str(), putBack.aside.c_str()) != 0;
+    ASSERT_TRUE(WriteFileBytes(makers, "not a folder"));
+    ASSERT_TRUE(WriteFileBytes(fallback, "mainX=60\r\nmainW=690\r\n"));
+
+    HWND window = Start({"x"});
+    ASSERT_NE(nullptr, window);
+    RECT rect = gui::ScreenRectOf(window);
+    EXPECT_EQ(60, rect.left);
+    EXPECT_EQ(690, rect.right - rect.left);
+    SetWindowPos(window, nullptr, 70, 80, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    gui::WaitForIdle(window);
+    ASSERT_TRUE(program_.CloseWindowAndWait(window));
+    std::string written = ReadFileBytes(fallback);
+    EXPECT_TRUE(Holds(written, "mainX=70\r\n")) << written;
+    EXPECT_TRUE(Holds(written, "mainY=80\r\n")) << written;
+    EXPECT_EQ("not a folder", ReadFileBytes(makers));
+}
+
 }  // namespace
