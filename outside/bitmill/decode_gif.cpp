@@ -95,12 +95,11 @@ DecodeStatus ReadFirstFrame(GifFileType* gif, const DecodeOptions& options, Deco
             return DecodeStatus::kNoMemory;
         static const int kInterlaceStart[] = {0, 4, 2, 1}, kInterlaceStep[] = {8, 8, 4, 2};
         int passes = frame.Interlace ? 4 : 1;
-        int rowsRead = 0;
         status = DecodeStatus::kOk;
         for (int pass = 0; pass < passes && status == DecodeStatus::kOk; ++pass) {
             int start = frame.Interlace ? kInterlaceStart[pass] : 0, step = frame.Interlace ? kInterlaceStep[pass] : 1;
             for (int row = start; row < frame.Height; row += step) {
-                if ((rowsRead++ & 15) == 0 && !options.poller->GoOn()) {
+                if (!options.poller->GoOn()) {
                     status = DecodeStatus::kStopped;
                     break;
                 }

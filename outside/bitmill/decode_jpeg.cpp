@@ -16,7 +16,7 @@
 namespace bitmill {
 namespace {
 
-constexpr int kBandRows = 16;
+constexpr int kBandRows = 8;
 
 struct JpegContext {
     jpeg_error_mgr error;

@@ -95,7 +95,7 @@ DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, De
         }
         for (int pass = 0; pass < passes; ++pass) {
             for (png_uint_32 y = 0; y < height; ++y) {
-                if ((y & 15) == 0 && !options.poller->GoOn()) {
+                if (!options.poller->GoOn()) {
                     status = DecodeStatus::kStopped;
                     goto done;
                 }

@@ -14,7 +14,7 @@
 namespace bitmill {
 namespace {
 
-constexpr int kBandRows = 64;
+constexpr int kBandRows = 16;
 
 struct TiffSource {
     const uint8_t* bytes;

@@ -15,7 +15,7 @@
 namespace bitmill {
 namespace {
 
-constexpr UINT kBandRows = 32;
+constexpr UINT kBandRows = 16;
 
 // IWICBitmapSourceTransform, which MinGW's headers leave out.
 const IID kIidSourceTransform = {0x3B16811B, 0x6A43, 0x4EC9, {0xB7, 0x13, 0x3D, 0x5A, 0x0C, 0x13, 0xB9, 0x40}};
