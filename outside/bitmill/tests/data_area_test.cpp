@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -112,6 +113,60 @@ TEST_F(DataArea, CopyLeavesTheOtherFileAndANewerChosenFileStays) {
     EXPECT_EQ(RasfileNameWithChkMove(third.c_str(), other.c_str(), 0), 1);
     EXPECT_FALSE(FileExists(third));
 }
+
+// Moves a file's write time an hour into the past.
+void MakeOlder(const std::string& path) {
+#ifdef _WIN32
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME time;
+    GetFileTime(file, nullptr, nullptr, &time);
+    ULARGE_INTEGER value;
+    value.LowPart = time.dwLowDateTime;
+    value.HighPart = time.dwHighDateTime;
+    value.QuadPart -= 36000000000ull;
+    time.dwLowDateTime = value.LowPart;
+    time.dwHighDateTime = value.HighPart;
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+#else
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_sec -= 3600;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+#endif
+}
+
+TEST_F(DataArea, AnOlderFileNeverReplacesANewerOne) {
+    std::string chosen = pictures_.Child("ZR.ZRLK");
+    std::string other = top_ + kPathSeparator + "old" + kPathSeparator + "ZR.ZRLK";
+    ASSERT_EQ(RasPDcreateAppDirFromFname(other.c_str()), 1);
+    ASSERT_TRUE(WriteFileBytes(other, "older"));
+    MakeOlder(other);
+    ASSERT_TRUE(WriteFileBytes(chosen, "newer"));
+    EXPECT_EQ(RasfileNameWithChkMove(chosen.c_str(), other.c_str(), 1), 1);
+    EXPECT_EQ(ReadFileBytes(chosen), "newer");
+    EXPECT_FALSE(FileExists(other));  // the stale copy goes
+    // The other way round the newer file comes in.
+    ASSERT_TRUE(WriteFileBytes(other, "newest"));
+    MakeOlder(chosen);
+    EXPECT_EQ(RasfileNameWithChkMove(chosen.c_str(), other.c_str(), 1), 1);
+    EXPECT_EQ(ReadFileBytes(chosen), "newest");
+    EXPECT_FALSE(FileExists(other));
+}
+
+#ifdef _WIN32
+TEST_F(DataArea, NetworkFoldersHaveTheirCacheInTheDataArea) {
+    char dataFolder[kPathBufferSize];
+    int moveOption = -1;
+    EXPECT_EQ(RasPDgetAppDir(dataFolder, "\\\\server\\share\\pics", &moveOption), 0);
+    EXPECT_EQ(std::string(dataFolder), top_ + "\\UNC\\server\\share\\pics");
+    // A trailing separator leaves no empty level.
+    RasPDgetAppDir(dataFolder, "C:\\pics\\", &moveOption);
+    EXPECT_EQ(std::string(dataFolder), top_ + "\\C\\pics");
+}
+#endif
 
 TEST_F(DataArea, DeleteDirNeverLeavesTheDataArea) {
     // An empty folder outside the data area stays.
