@@ -95,9 +95,11 @@ BITMILL_API void* QUENBY_CALL RasMemset(void* target, int value, size_t count);
 // Outcomes of every loader: a picture gives its block (24-bit, or 1/4/8-bit
 // palette where the file is palette-based) and a nonzero file type code; a
 // file that is read but is no picture, or a damaged, truncated, unsupported or
-// oversized picture, gives a small placeholder block with type code 0; null
-// only when poll answered zero or memory ran out. The format is found from the
-// content, not from the name. Out pointers may be null.
+// oversized picture (more than BITMILL_MAX_PIXELS, or a large picture the
+// memory left cannot hold), and a missing file, give a 32 x 32 placeholder
+// block with type code 0; null only when poll answered zero or memory ran out
+// for a small block. The format is found from the content, not from the name.
+// Out pointers may be null.
 
 // The file's first picture. fileType: its type code (0: no picture).
 BITMILL_API void* QUENBY_CALL
