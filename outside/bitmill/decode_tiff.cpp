@@ -14,7 +14,24 @@
 namespace bitmill {
 namespace {
 
-constexpr int kBandRows = 16;
+constexpr int kMinBandRows = 16;
+
+// Rows read per call. libtiff decodes a strip (or a row of tiles) from its
+// start for every call that touches it, so a band never splits one: that
+// would decode the same rows again and again.
+int BandRowsOf(TIFF* tiff, int height) {
+    uint32_t unit = 0;
+    if (TIFFIsTiled(tiff))
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &unit);
+    if (unit == 0 || unit > uint32_t(height))
+        unit = uint32_t(height);
+    uint32_t rows = unit;
+    while (rows < uint32_t(kMinBandRows) && rows + unit <= uint32_t(height))
+        rows += unit;
+    return int(rows);
+}
 
 struct TiffSource {
     const uint8_t* bytes;
@@ -94,23 +111,28 @@ DecodeStatus ReadPicture(TIFF* tiff, const DecodeOptions& options, DecodedPictur
     int width = int(image.width), height = int(image.height);
     DecodeStatus status = DecodeStatus::kRefused;
     uint32_t* band = nullptr;
+    int bandRows = kMinBandRows;
     if (SizeWithinLimits(image.width, image.height, 24)) {
         status = NewPictureBlock(width, height, 24, 0, &picture->block);
-        band = status == DecodeStatus::kOk ? static_cast<uint32_t*>(malloc(size_t(width) * 4 * kBandRows)) : nullptr;
+        bandRows = BandRowsOf(tiff, height);
+        band = status == DecodeStatus::kOk ? static_cast<uint32_t*>(malloc(size_t(width) * 4 * size_t(bandRows)))
+                                           : nullptr;
+        // A band too large for the memory left refuses the picture, as a
+        // picture too large does.
         if (status == DecodeStatus::kOk && !band)
-            status = DecodeStatus::kNoMemory;
+            status = size_t(width) * size_t(bandRows) > (4u << 20) ? DecodeStatus::kRefused : DecodeStatus::kNoMemory;
     }
     picture->fullWidth = width;
     picture->fullHeight = height;
     picture->xPelsPerMeter = PelsPerMeter(tiff, TIFFTAG_XRESOLUTION);
     picture->yPelsPerMeter = PelsPerMeter(tiff, TIFFTAG_YRESOLUTION);
     bool premultiplied = image.alpha == EXTRASAMPLE_ASSOCALPHA || image.alpha == EXTRASAMPLE_UNASSALPHA;
-    for (int first = 0; status == DecodeStatus::kOk && first < height; first += kBandRows) {
+    for (int first = 0; status == DecodeStatus::kOk && first < height; first += bandRows) {
         if (!options.poller->GoOn()) {
             status = DecodeStatus::kStopped;
             break;
         }
-        int rows = height - first < kBandRows ? height - first : kBandRows;
+        int rows = height - first < bandRows ? height - first : bandRows;
         image.row_offset = first;
         image.col_offset = 0;
         if (!TIFFRGBAImageGet(&image, band, uint32_t(width), uint32_t(rows))) {
