@@ -19,12 +19,12 @@ TEST(LifeCycle, InitialiseTwiceThenEpilogue) {
 }
 
 TEST(LifeCycle, FileSpecIsAFilterOfPairs) {
-    const char* spec = BitMillFileSpecEnd();
-    ASSERT_NE(spec, nullptr);
+    const char* filter = BitMillFileSpecEnd();
+    ASSERT_NE(filter, nullptr);
     // Pairs of texts, closed by an empty text.
     int texts = 0;
     bool sawJpeg = false;
-    for (const char* p = spec; *p; p += strlen(p) + 1) {
+    for (const char* p = filter; *p; p += strlen(p) + 1) {
         ++texts;
         if (strstr(p, "*.jpg"))
             sawJpeg = true;
