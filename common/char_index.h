@@ -6,6 +6,12 @@
 // equal to ch is never taken. count < 0 means the whole zero-terminated text.
 int FindCharIndex(const char* text, int count, char ch, int first);
 
+// 1 when the bytes at text[i] and text[i + 1] (i + 1 < count) form one
+// double-byte character of the system code page, else 0. Such a pair is one
+// unit: its trail byte is never a separator, quote or backslash. Always 0
+// where names are UTF-8, whose multi-byte characters hold no ASCII byte.
+int IsDoubleBytePair(const char* text, int i, int count);
+
 // FindCharIndex for the last path separator of a path, -1 when none.
 int FindLastSeparator(const char* path);
 

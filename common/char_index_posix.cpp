@@ -22,3 +22,7 @@ int FindCharIndex(const char* text, int count, char ch, int first) {
     }
     return found;
 }
+
+int IsDoubleBytePair(const char*, int, int) {
+    return 0;
+}

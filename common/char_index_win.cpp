@@ -35,6 +35,10 @@ int FindCharIndexInCodePage(const char* text, int count, char ch, int first, uns
     return found;
 }
 
+int IsDoubleBytePair(const char* text, int i, int count) {
+    return text && i >= 0 && IsDoubleByteAt(text, i, count, CP_ACP) ? 1 : 0;
+}
+
 int FindCharIndex(const char* text, int count, char ch, int first) {
     return FindCharIndexInCodePage(text, count, ch, first, CP_ACP);
 }

@@ -1,6 +1,6 @@
 #include "quenby/shell/settings_scan.h"
 
-#include "quenby/shell/double_byte.h"
+#include "common/char_index.h"
 
 static bool IsSeparator(char c) {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',' || c == '=';

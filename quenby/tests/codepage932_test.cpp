@@ -3,7 +3,7 @@
 
 #include <stdlib.h>
 
-#include "quenby/shell/double_byte.h"
+#include "common/char_index.h"
 #include "quenby/shell/settings_location.h"
 #include "quenby/shell/startup_values.h"
 
