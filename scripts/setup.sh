@@ -1,10 +1,13 @@
 #!/bin/bash
-# Installs every Debian package the builds and tests need. Safe to run again:
-# it does nothing when everything is already there.
+# setup.sh [LIST...]: installs the Debian packages of the lists (default:
+# scripts/apt-packages.txt, everything the builds and tests need). Safe to run
+# again: it does nothing when everything is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=$(grep -v '^#' scripts/apt-packages.txt | sed '/^\s*$/d')
+lists=("$@")
+[ ${#lists[@]} -gt 0 ] || lists=(scripts/apt-packages.txt)
+packages=$(cat "${lists[@]}" | grep -v '^#' | sed '/^\s*$/d')
 missing=()
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

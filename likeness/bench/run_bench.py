@@ -21,7 +21,7 @@ import sys
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BUILD = os.path.join(ROOT, "build", "engine-release")
+BUILD = os.path.join(ROOT, "build", "native-release")
 CLI = os.path.join(BUILD, "bin", "likeness-cli")
 CORPORA = os.path.join(BUILD, "bench-corpus")
 WALLPAPERS = "/usr/share/backgrounds/gnome"
@@ -33,7 +33,7 @@ def run(command, **kwargs):
 
 
 def build():
-    run(["cmake", "--preset", "native-release", "-B", BUILD], stdout=subprocess.DEVNULL)
+    run(["cmake", "--preset", "native-release"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", BUILD, "-j8", "--target", "likeness-cli"], stdout=subprocess.DEVNULL)
 
 

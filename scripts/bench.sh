@@ -1,0 +1,17 @@
+#!/bin/bash
+# The benchmarks (figures, not tests): installs what they need, builds the
+# optimised Linux build and prints the raster layer's decode rates, the
+# similarity measure's comparison rates and the engine's figures on a corpus
+# of photos (bench.sh N... sets the corpus sizes, 1000 and 10000 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh scripts/apt-packages.txt scripts/apt-packages-bench.txt
+cmake --preset native-release >/dev/null
+cmake --build --preset native-release -j "$(nproc)"
+echo "== raster layer"
+build/native-release/bin/bitmill_bench
+echo "== similarity measure"
+build/native-release/bin/likeness_bench
+echo "== engine on a photo corpus"
+python3 likeness/bench/run_bench.py "$@"
