@@ -1,0 +1,237 @@
+// Starts Tolvo.exe for a hidden view window through the list side of the
+// link and checks what comes back.
+
+#include <gtest/gtest.h>
+#include <string.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "outside/bitmill/bitmill.h"
+#include "outside/relaykit/relaykit.h"
+#include "quenby/lists/tolvo_link.h"
+#include "testsupport/test_support.h"
+#include "tolvo/tests/bmp_fixture.h"
+
+namespace {
+
+std::string ProgramFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+bool WaitForMessage(HWND window, UINT number, DWORD timeoutMs, MSG* out) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (PeekMessageA(out, window, number, number, PM_REMOVE))
+            return true;
+        DWORD spent = GetTickCount() - start;
+        if (spent >= timeoutMs)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - spent, QS_POSTMESSAGE);
+    }
+}
+
+int32_t NumberAt(const std::string& bytes, int at) {
+    int32_t value;
+    memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+struct Reply {
+    std::string path;
+    std::string bytes;
+};
+
+class TolvoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "TolvoTestView";
+        RegisterClassA(&windowClass);
+        // A top-level window, never shown: Tolvo finds its view with IsWindow
+        // only, but the view must be reachable from another process.
+        view_ = CreateWindowA("TolvoTestView", "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
+                              windowClass.hInstance, nullptr);
+        ASSERT_NE(view_, nullptr);
+        VexVMPrologue(view_);
+        tolvo_ = LinkTolvo(view_, ProgramFolder().c_str(), "launch");
+        ASSERT_NE(tolvo_, nullptr);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(tolvo_, &processId);
+        ASSERT_NE(processId, 0u);
+        ASSERT_NE(processId, GetCurrentProcessId());
+        process_ = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, processId);
+        ASSERT_NE(process_, nullptr);
+    }
+
+    void TearDown() override {
+        if (process_) {
+            DetachTolvo(view_, tolvo_);
+            if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0)
+                TerminateProcess(process_, 1);
+            CloseHandle(process_);
+        }
+        if (view_ && IsWindow(view_))
+            DestroyWindow(view_);
+    }
+
+    void Request(const std::vector<std::string>& paths) {
+        std::vector<const char*> names;
+        for (const std::string& path : paths)
+            names.push_back(path.c_str());
+        DWORD length = 0;
+        unsigned char* block =
+            BuildThumbnailRequestBlock(names.data(), static_cast<int>(names.size()), kTolvoRequestSmooth, &length);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(RequestTolvoThumbnails(view_, tolvo_, block, length), 1);
+        RasFree(block);
+    }
+
+    // The next reply, or false after timeoutMs.
+    bool NextReply(Reply* reply, DWORD timeoutMs = 30000) {
+        MSG message;
+        if (!WaitForMessage(view_, kTolvoReply, timeoutMs, &message))
+            return false;
+        VexVMRecord* record = nullptr;
+        if (!VexVMTranslateMessage(view_, kTolvoReply, message.wParam, message.lParam, &record)) {
+            ADD_FAILURE() << "a reply that cannot be unpacked";
+            return false;
+        }
+        EXPECT_EQ(record->from, tolvo_);
+        reply->bytes.assign(static_cast<const char*>(record->data), record->length);
+        reply->path = reply->bytes.substr(0, strnlen(reply->bytes.data(), reply->bytes.size()));
+        RasFree(record);
+        return true;
+    }
+
+    bool Ended(DWORD timeoutMs) { return WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0; }
+
+    HWND view_ = nullptr;
+    HWND tolvo_ = nullptr;
+    HANDLE process_ = nullptr;
+};
+
+TEST_F(TolvoTest, WindowCarriesTheViewsName) {
+    char className[64], name[64], expected[64];
+    GetClassNameA(tolvo_, className, sizeof className);
+    GetWindowTextA(tolvo_, name, sizeof name);
+    ASSERT_EQ(BuildTolvoWindowName(view_, expected, sizeof expected), 1);
+    EXPECT_STREQ(className, "TolvoClass");
+    EXPECT_STREQ(name, expected);
+    EXPECT_FALSE(IsWindowVisible(tolvo_));
+}
+
+TEST_F(TolvoTest, AnswersEveryFileOfABatch) {
+    TempDir dir;
+    std::string wide = dir.Child("wide.bmp"), small = dir.Child("small.bmp"), text = dir.Child("notes.txt");
+    ASSERT_TRUE(WriteFileBytes(wide, MakeBmpFile(240, 160)));
+    ASSERT_TRUE(WriteFileBytes(small, MakeBmpFile(40, 70)));
+    ASSERT_TRUE(WriteFileBytes(text, "plain words, no picture\n"));
+    // A plain 1538 without relayed data is ignored.
+    PostMessageA(tolvo_, kTolvoRequest, 5, 6);
+    Request({wide, small, text});
+
+    std::map<std::string, std::string> replies;
+    for (int i = 0; i < 3; ++i) {
+        Reply reply;
+        ASSERT_TRUE(NextReply(&reply)) << "reply " << i;
+        replies[reply.path] = reply.bytes;
+    }
+    ASSERT_EQ(replies.size(), 3u);
+    struct Expected {
+        std::string path;
+        int width, height, thumbWidth, thumbHeight;
+    };
+    const Expected pictures[] = {{wide, 240, 160, 96, 64}, {small, 40, 70, 40, 70}};
+    for (const Expected& picture : pictures) {
+        const std::string& bytes = replies[picture.path];
+        ASSERT_GT(bytes.size(), static_cast<size_t>(kTolvoReplyBitmapOffset + 40)) << picture.path;
+        EXPECT_EQ(NumberAt(bytes, kTolvoReplyWidthOffset), picture.width);
+        EXPECT_EQ(NumberAt(bytes, kTolvoReplyHeightOffset), picture.height);
+        EXPECT_NE(NumberAt(bytes, kTolvoReplyTypeOffset), 0);
+        EXPECT_NE(NumberAt(bytes, kTolvoReplyFlagsOffset) & kTolvoReplySmoothed, 0);
+        int thumbWidth = NumberAt(bytes, kTolvoReplyBitmapOffset + 4);
+        int thumbHeight = NumberAt(bytes, kTolvoReplyBitmapOffset + 8);
+        EXPECT_LE(thumbWidth, 96);
+        EXPECT_LE(thumbHeight, 96);
+        EXPECT_EQ(thumbWidth, picture.thumbWidth);
+        EXPECT_EQ(thumbHeight, picture.thumbHeight);
+        EXPECT_EQ(bytes.size(), kTolvoReplyBitmapOffset + RasGetBMIFSize(bytes.data() + kTolvoReplyBitmapOffset));
+    }
+    EXPECT_EQ(replies[text].size(), static_cast<size_t>(kTolvoReplyPathSize));
+}
+
+TEST_F(TolvoTest, RunningInstanceIsReused) {
+    DWORD before = 0, after = 0;
+    GetWindowThreadProcessId(tolvo_, &before);
+    HWND again = LinkTolvo(view_, ProgramFolder().c_str(), "launch");
+    EXPECT_EQ(again, tolvo_);
+    GetWindowThreadProcessId(again, &after);
+    EXPECT_EQ(after, before);
+
+    TempDir dir;
+    std::string text = dir.Child("a.txt");
+    ASSERT_TRUE(WriteFileBytes(text, "x"));
+    Request({text});
+    Reply reply;
+    ASSERT_TRUE(NextReply(&reply));
+    EXPECT_EQ(reply.path, text);
+}
+
+TEST_F(TolvoTest, CancelDropsTheWaitingRequests) {
+    TempDir dir;
+    std::string picture = dir.Child("p.bmp"), text = dir.Child("last.txt");
+    ASSERT_TRUE(WriteFileBytes(picture, MakeBmpFile(640, 480)));
+    ASSERT_TRUE(WriteFileBytes(text, "x"));
+    const int kCount = 40;
+    Request(std::vector<std::string>(kCount, picture));
+    CancelTolvo(view_, tolvo_);
+    Request({text});
+
+    int pictureReplies = 0;
+    for (;;) {
+        Reply reply;
+        ASSERT_TRUE(NextReply(&reply));
+        if (reply.path == text)
+            break;
+        ++pictureReplies;
+    }
+    EXPECT_LT(pictureReplies, kCount);
+}
+
+TEST_F(TolvoTest, DetachEndsTheProcess) {
+    DetachTolvo(view_, tolvo_);
+    EXPECT_TRUE(Ended(10000));
+}
+
+TEST_F(TolvoTest, EndsWhenTheViewIsGone) {
+    DestroyWindow(view_);
+    view_ = nullptr;
+    EXPECT_TRUE(Ended(10000));
+}
+
+TEST(TolvoStart, EndsAtOnceWithoutAView) {
+    std::string command = "\"" + ProgramFolder() + "Tolvo.exe\" 4660 launch";
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back(0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(FindWindowA("TolvoClass", "Tolvo4660"), nullptr);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+}
+
+}  // namespace
