@@ -31,7 +31,8 @@ struct TolvoState {
 
 TolvoState g_tolvo;
 
-// Polled while a picture decodes: a cancel or a detach waiting in the queue,
+// Polled while a picture decodes (without arguments, so it reads the one
+// state): a cancel or a detach waiting in the queue,
 // or a view that is gone, stops the picture at once.
 int QUENBY_CALL PollDecode(void) {
     MSG message;
@@ -43,61 +44,96 @@ int QUENBY_CALL PollDecode(void) {
     return 1;
 }
 
-void AnswerOneRequest() {
+// Answers the oldest request. A decode stopped by a cancel or detach is not
+// answered; any other failure gets the path alone, so the view decodes the
+// file itself.
+void AnswerOneRequest(TolvoState* tolvo) {
     QueuedRequest request;
-    if (!TakeRequest(&g_tolvo.queue, &request))
+    if (!TakeRequest(&tolvo->queue, &request))
         return;
-    g_tolvo.decodeStopped = 0;
+    tolvo->decodeStopped = 0;
     size_t length = 0;
-    unsigned char* reply = MakeReplyForFile(request.path, request.flags, g_tolvo.box, PollDecode, &length);
-    if (!reply && !g_tolvo.decodeStopped)
+    unsigned char* reply = MakeReplyForFile(request.path, request.flags, tolvo->box, PollDecode, &length);
+    if (!reply && !tolvo->decodeStopped)
         reply = MakePathReply(request.path, &length);
     if (reply) {
-        VexVMPostMessage(g_tolvo.window, g_tolvo.view, kTolvoReply, 0, 0, reply, static_cast<DWORD>(length));
+        VexVMPostMessage(tolvo->window, tolvo->view, kTolvoReply, 0, 0, reply, static_cast<DWORD>(length));
         RasFree(reply);
     }
 }
 
-void TakeRequests(WPARAM wParam, LPARAM lParam) {
+// Queues the pictures of a relayed request; a 1538 without relayed data is
+// ignored.
+LRESULT TakeRequests(TolvoState* tolvo, WPARAM wParam, LPARAM lParam) {
     VexVMRecord* record = nullptr;
-    if (!VexVMTranslateMessage(g_tolvo.window, kTolvoRequest, wParam, lParam, &record))
-        return;
-    QueueRequestBlock(&g_tolvo.queue, record->data, record->length);
+    if (!VexVMTranslateMessage(tolvo->window, kTolvoRequest, wParam, lParam, &record))
+        return 1;
+    QueueRequestBlock(&tolvo->queue, record->data, record->length);
     RasFree(record);
+    return 1;
+}
+
+LRESULT OnAttach(TolvoState* tolvo, HWND view) {
+    if (IsWindow(view))
+        tolvo->view = view;
+    return 1;
+}
+
+LRESULT OnDetach(TolvoState* tolvo) {
+    DestroyWindow(tolvo->window);
+    return 1;
+}
+
+LRESULT OnCancel(TolvoState* tolvo) {
+    ClearRequestQueue(&tolvo->queue);
+    return 1;
+}
+
+LRESULT OnThumbnailSize(TolvoState* tolvo, WPARAM size) {
+    int box = static_cast<int>(size);
+    tolvo->box = box < 1 ? kTolvoThumbnailSize : box > kLargestThumbnail ? kLargestThumbnail : box;
+    return 1;
+}
+
+LRESULT OnBackgroundColor(WPARAM color) {
+    BitMillSetBackgroundColor(static_cast<uint32_t>(color));
+    return 1;
+}
+
+// The view is looked at now and then: a view that went without detaching
+// (its program ended or crashed) ends this process too.
+LRESULT OnTimer(TolvoState* tolvo, WPARAM timer) {
+    if (timer == kViewCheckTimer && !IsWindow(tolvo->view))
+        DestroyWindow(tolvo->window);
+    return 1;
+}
+
+LRESULT OnDestroy(TolvoState* tolvo) {
+    KillTimer(tolvo->window, kViewCheckTimer);
+    VexVMEpilogue(tolvo->window);
+    PostQuitMessage(0);
+    return 0;
 }
 
 LRESULT CALLBACK TolvoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TolvoState* tolvo = &g_tolvo;
     switch (message) {
         case kTolvoAttach:
-            if (IsWindow(reinterpret_cast<HWND>(lParam)))
-                g_tolvo.view = reinterpret_cast<HWND>(lParam);
-            return 1;
+            return OnAttach(tolvo, reinterpret_cast<HWND>(lParam));
         case kTolvoDetach:
-            DestroyWindow(window);
-            return 1;
+            return OnDetach(tolvo);
         case kTolvoRequest:
-            TakeRequests(wParam, lParam);
-            return 1;
+            return TakeRequests(tolvo, wParam, lParam);
         case kTolvoCancel:
-            ClearRequestQueue(&g_tolvo.queue);
-            return 1;
-        case kTolvoSize: {
-            int box = static_cast<int>(wParam);
-            g_tolvo.box = box < 1 ? kTolvoThumbnailSize : box > kLargestThumbnail ? kLargestThumbnail : box;
-            return 1;
-        }
+            return OnCancel(tolvo);
+        case kTolvoSize:
+            return OnThumbnailSize(tolvo, wParam);
         case kTolvoBackground:
-            BitMillSetBackgroundColor(static_cast<uint32_t>(wParam));
-            return 1;
+            return OnBackgroundColor(wParam);
         case WM_TIMER:
-            if (wParam == kViewCheckTimer && !IsWindow(g_tolvo.view))
-                DestroyWindow(window);
-            return 1;
+            return OnTimer(tolvo, wParam);
         case WM_DESTROY:
-            KillTimer(window, kViewCheckTimer);
-            VexVMEpilogue(window);
-            PostQuitMessage(0);
-            return 0;
+            return OnDestroy(tolvo);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -115,7 +151,7 @@ HWND ViewFromCommandLine(const char* commandLine, const char** launchArgument) {
 
 // Answers the waiting requests one at a time, looking at the message queue
 // before each picture so that a cancel or detach is seen in time.
-void RunMessageLoop() {
+void RunMessageLoop(TolvoState* tolvo) {
     MSG message;
     for (;;) {
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -123,8 +159,8 @@ void RunMessageLoop() {
                 return;
             DispatchMessageA(&message);
         }
-        if (!QueueIsEmpty(g_tolvo.queue)) {
-            AnswerOneRequest();
+        if (!QueueIsEmpty(tolvo->queue)) {
+            AnswerOneRequest(tolvo);
             continue;
         }
         if (GetMessageA(&message, nullptr, 0, 0) <= 0)
@@ -168,7 +204,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     VexVMPrologue(g_tolvo.window);
     SetTimer(g_tolvo.window, kViewCheckTimer, kViewCheckMilliseconds, nullptr);
 
-    RunMessageLoop();
+    RunMessageLoop(&g_tolvo);
 
     FreeRequestQueue(&g_tolvo.queue);
     BitMillEpilogue();

@@ -55,11 +55,13 @@ TEST(ThumbnailReply, PictureGivesItsSizeTypeAndAFittedBitmap) {
     RasFree(reply);
 }
 
-TEST(ThumbnailReply, NoPictureGivesThePathAlone) {
+TEST(ThumbnailReply, NoPictureOrADamagedOneGivesThePathAlone) {
     TempDir dir;
     std::string text = dir.Child("notes.txt");
     ASSERT_TRUE(WriteFileBytes(text, "not a picture at all\n"));
-    const std::string paths[] = {text, dir.Child("missing.bmp")};
+    // Damaged pictures that were once met are kept as files.
+    const std::string paths[] = {text, dir.Child("missing.bmp"), SourcePath("tolvo/tests/fixtures/truncated.bmp"),
+                                 SourcePath("tolvo/tests/fixtures/huge-header.bmp")};
     for (const std::string& path : paths) {
         size_t length = 0;
         unsigned char* reply = MakeReplyForFile(path.c_str(), kTolvoRequestSmooth, 96, nullptr, &length);
