@@ -142,11 +142,12 @@ LRESULT CALLBACK TolvoWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 // blanks, is the launch argument.
 HWND ViewFromCommandLine(const char* commandLine, const char** launchArgument) {
     char* end = nullptr;
-    unsigned long number = strtoul(commandLine, &end, 10);
+    // The handle was written with "%d", so it may carry a sign.
+    long number = strtol(commandLine, &end, 10);
     while (*end == ' ' || *end == '\t')
         ++end;
     *launchArgument = end;
-    return end == commandLine ? nullptr : reinterpret_cast<HWND>(static_cast<uintptr_t>(number));
+    return end == commandLine ? nullptr : reinterpret_cast<HWND>(static_cast<intptr_t>(number));
 }
 
 // Answers the waiting requests one at a time, looking at the message queue
