@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "likeness/tests/picture_files.h"
 #include "quenby/tests/gui/gui_harness.h"
+#include "testsupport/bmp_bytes.h"
 #include "testsupport/test_support.h"
 
 namespace {
