@@ -1,29 +1,19 @@
 #include "quenby/shell/ui_text.h"
 
+#include "common/wide_text.h"
 #include "outside/bitmill/bitmill.h"
 
-static wchar_t* ConvertToWide(UINT codePage, DWORD flags, const char* text) {
-    int length = MultiByteToWideChar(codePage, flags, text, -1, nullptr, 0);
+wchar_t* NewWideText(const char* text) {
+    int length = TextToWide(text, nullptr, 0);
     if (length <= 0) {
         return nullptr;
     }
     wchar_t* wide = static_cast<wchar_t*>(RasMalloc(static_cast<size_t>(length) * sizeof(wchar_t)));
-    if (!wide) {
-        return nullptr;
-    }
-    if (MultiByteToWideChar(codePage, flags, text, -1, wide, length) != length) {
+    if (wide && TextToWide(text, wide, length) != length) {
         RasFree(wide);
-        return nullptr;
+        wide = nullptr;
     }
     return wide;
-}
-
-wchar_t* NewWideText(const char* text) {
-    if (!text) {
-        return nullptr;
-    }
-    wchar_t* wide = ConvertToWide(CP_UTF8, MB_ERR_INVALID_CHARS, text);
-    return wide ? wide : ConvertToWide(CP_ACP, 0, text);
 }
 
 int SetWindowTextUtf8(HWND window, const char* text) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <windows.h>
+
+// Conversions between the program's 8-bit texts and UTF-16 for the
+// wide-character calls. Program texts are UTF-8; a text that is no valid
+// UTF-8 (a path of a system whose code page is not UTF-8) is read in the
+// system code page instead.
+
+// Writes the text as UTF-16 into buffer (size wide characters, terminator
+// included) and answers the characters written; with a null buffer answers
+// the size needed. 0 when the text is null or cannot be converted.
+int TextToWide(const char* text, wchar_t* buffer, int size);
+
+// Writes the wide text into an 8-bit buffer in the system code page. 1 on
+// success; 0, with the buffer left as it was, when it does not fit or holds
+// a character the code page lacks.
+int WideToCodePageText(const wchar_t* wide, char* buffer, int size);

@@ -1,0 +1,28 @@
+#include "common/wide_text.h"
+
+int TextToWide(const char* text, wchar_t* buffer, int size) {
+    if (!text || (buffer && size <= 0)) {
+        return 0;
+    }
+    UINT codePage = CP_UTF8;
+    DWORD flags = MB_ERR_INVALID_CHARS;
+    if (MultiByteToWideChar(codePage, flags, text, -1, nullptr, 0) <= 0) {
+        codePage = CP_ACP;
+        flags = 0;
+    }
+    return MultiByteToWideChar(codePage, flags, text, -1, buffer, buffer ? size : 0);
+}
+
+int WideToCodePageText(const wchar_t* wide, char* buffer, int size) {
+    if (!wide || !buffer || size <= 0) {
+        return 0;
+    }
+    BOOL usedDefault = FALSE;
+    // UTF-8 has no default character and refuses the flag's argument.
+    BOOL* usedDefaultArgument = GetACP() == CP_UTF8 ? nullptr : &usedDefault;
+    int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, usedDefaultArgument);
+    if (length <= 0 || length > size || usedDefault) {
+        return 0;
+    }
+    return WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, size, nullptr, nullptr) == length ? 1 : 0;
+}
