@@ -12,29 +12,11 @@
 #include "outside/bitmill/bitmill.h"
 #include "outside/relaykit/relaykit.h"
 #include "quenby/lists/tolvo_link.h"
+#include "testsupport/posted_messages.h"
 #include "testsupport/test_support.h"
 #include "tolvo/tests/bmp_fixture.h"
 
 namespace {
-
-std::string ProgramFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-bool WaitForMessage(HWND window, UINT number, DWORD timeoutMs, MSG* out) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (PeekMessageA(out, window, number, number, PM_REMOVE))
-            return true;
-        DWORD spent = GetTickCount() - start;
-        if (spent >= timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - spent, QS_POSTMESSAGE);
-    }
-}
 
 int32_t NumberAt(const std::string& bytes, int at) {
     int32_t value;
@@ -61,7 +43,7 @@ class TolvoTest : public ::testing::Test {
                               windowClass.hInstance, nullptr);
         ASSERT_NE(view_, nullptr);
         VexVMPrologue(view_);
-        tolvo_ = LinkTolvo(view_, ProgramFolder().c_str(), "launch");
+        tolvo_ = LinkTolvo(view_, RunningProgramFolder().c_str(), "launch");
         ASSERT_NE(tolvo_, nullptr);
         DWORD processId = 0;
         GetWindowThreadProcessId(tolvo_, &processId);
@@ -97,7 +79,7 @@ class TolvoTest : public ::testing::Test {
     // The next reply, or false after timeoutMs.
     bool NextReply(Reply* reply, DWORD timeoutMs = 30000) {
         MSG message;
-        if (!WaitForMessage(view_, kTolvoReply, timeoutMs, &message))
+        if (!WaitForPostedMessage(view_, kTolvoReply, timeoutMs, &message))
             return false;
         VexVMRecord* record = nullptr;
         if (!VexVMTranslateMessage(view_, kTolvoReply, message.wParam, message.lParam, &record)) {
@@ -171,7 +153,7 @@ TEST_F(TolvoTest, AnswersEveryFileOfABatch) {
 TEST_F(TolvoTest, RunningInstanceIsReused) {
     DWORD before = 0, after = 0;
     GetWindowThreadProcessId(tolvo_, &before);
-    HWND again = LinkTolvo(view_, ProgramFolder().c_str(), "launch");
+    HWND again = LinkTolvo(view_, RunningProgramFolder().c_str(), "launch");
     EXPECT_EQ(again, tolvo_);
     GetWindowThreadProcessId(again, &after);
     EXPECT_EQ(after, before);
@@ -218,7 +200,7 @@ TEST_F(TolvoTest, EndsWhenTheViewIsGone) {
 }
 
 TEST(TolvoStart, EndsAtOnceWithoutAView) {
-    std::string command = "\"" + ProgramFolder() + "Tolvo.exe\" 4660 launch";
+    std::string command = "\"" + RunningProgramFolder() + "Tolvo.exe\" 4660 launch";
     std::vector<char> line(command.begin(), command.end());
     line.push_back(0);
     STARTUPINFOA startup = {};

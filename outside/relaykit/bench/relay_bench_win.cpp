@@ -12,20 +12,9 @@
 #include "outside/bitmill/bitmill.h"
 #include "outside/relaykit/relaykit.h"
 #include "outside/relaykit/tests/relay_echo_messages.h"
+#include "testsupport/posted_messages.h"
 
 namespace {
-
-bool WaitForMessage(HWND window, UINT number, DWORD timeoutMs, MSG* out) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (PeekMessageA(out, window, number, number, PM_REMOVE))
-            return true;
-        DWORD spent = GetTickCount() - start;
-        if (spent >= timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - spent, QS_POSTMESSAGE);
-    }
-}
 
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     LARGE_INTEGER frequency;
@@ -59,7 +48,7 @@ int main(int argc, char** argv) {
     PROCESS_INFORMATION process = {};
     MSG message;
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) ||
-        !WaitForMessage(window, kEchoReady, 20000, &message)) {
+        !WaitForPostedMessage(window, kEchoReady, 20000, &message)) {
         fprintf(stderr, "relaykit_echo did not start\n");
         return 1;
     }
@@ -74,7 +63,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < rounds; ++i) {
             VexVMPostMessage(window, echo, kEchoRequest, 0, 0, block.data(), size);
             VexVMRecord* record = nullptr;
-            if (!WaitForMessage(window, kEchoAnswer, 20000, &message) ||
+            if (!WaitForPostedMessage(window, kEchoAnswer, 20000, &message) ||
                 !VexVMTranslateMessage(window, kEchoAnswer, message.wParam, message.lParam, &record)) {
                 fprintf(stderr, "round trip of %lu bytes failed\n", static_cast<unsigned long>(size));
                 return 1;

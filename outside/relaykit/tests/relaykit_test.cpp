@@ -8,28 +8,9 @@
 
 #include "outside/bitmill/bitmill.h"
 #include "outside/relaykit/tests/relay_echo_messages.h"
+#include "testsupport/posted_messages.h"
 
 namespace {
-
-// Waits up to timeoutMs for a posted message of the given number to window.
-bool WaitForMessage(HWND window, UINT number, DWORD timeoutMs, MSG* out) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (PeekMessageA(out, window, number, number, PM_REMOVE))
-            return true;
-        DWORD spent = GetTickCount() - start;
-        if (spent >= timeoutMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - spent, QS_POSTMESSAGE);
-    }
-}
-
-std::string ProgramFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
 
 class RelayTest : public ::testing::Test {
   protected:
@@ -57,8 +38,8 @@ class RelayTest : public ::testing::Test {
     }
 
     void StartEcho() {
-        std::string command =
-            "\"" + ProgramFolder() + "relaykit_echo.exe\" " + std::to_string(reinterpret_cast<uintptr_t>(window_));
+        std::string command = "\"" + RunningProgramFolder() + "relaykit_echo.exe\" " +
+                              std::to_string(reinterpret_cast<uintptr_t>(window_));
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         std::vector<char> line(command.begin(), command.end());
@@ -66,7 +47,7 @@ class RelayTest : public ::testing::Test {
         ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                    &echoProcess_));
         MSG ready;
-        ASSERT_TRUE(WaitForMessage(window_, kEchoReady, 20000, &ready));
+        ASSERT_TRUE(WaitForPostedMessage(window_, kEchoReady, 20000, &ready));
         echo_ = reinterpret_cast<HWND>(ready.lParam);
         ASSERT_TRUE(IsWindow(echo_));
     }
@@ -77,7 +58,7 @@ class RelayTest : public ::testing::Test {
                                    static_cast<DWORD>(bytes.size())),
                   1);
         MSG answer;
-        if (!WaitForMessage(window_, kEchoAnswer, 20000, &answer)) {
+        if (!WaitForPostedMessage(window_, kEchoAnswer, 20000, &answer)) {
             ADD_FAILURE() << "no answer";
             return std::string();
         }
@@ -124,7 +105,7 @@ TEST_F(RelayTest, ManyMessagesArriveInOrder) {
     }
     for (int i = 0; i < 50; ++i) {
         MSG answer;
-        ASSERT_TRUE(WaitForMessage(window_, kEchoAnswer, 20000, &answer));
+        ASSERT_TRUE(WaitForPostedMessage(window_, kEchoAnswer, 20000, &answer));
         VexVMRecord* record = nullptr;
         ASSERT_EQ(VexVMTranslateMessage(window_, kEchoAnswer, answer.wParam, answer.lParam, &record), 1);
         EXPECT_EQ(record->wParam, static_cast<WPARAM>(i));
@@ -150,7 +131,7 @@ TEST_F(RelayTest, RelayedMessageIsUnpackedOnceAndOnlyAsItself) {
     const char bytes[] = "xyz";
     ASSERT_EQ(VexVMPostMessage(window_, window_, kEchoAnswer, 0, 0, bytes, 3), 1);
     MSG posted;
-    ASSERT_TRUE(WaitForMessage(window_, kEchoAnswer, 5000, &posted));
+    ASSERT_TRUE(WaitForPostedMessage(window_, kEchoAnswer, 5000, &posted));
     VexVMRecord* record = nullptr;
     // Another message number or window is not this message.
     EXPECT_EQ(VexVMTranslateMessage(window_, kEchoAnswer + 1, posted.wParam, posted.lParam, &record), 0);
@@ -158,7 +139,7 @@ TEST_F(RelayTest, RelayedMessageIsUnpackedOnceAndOnlyAsItself) {
     EXPECT_EQ(VexVMTranslateMessage(window_, kEchoAnswer, posted.wParam, posted.lParam, &record), 0);
 
     ASSERT_EQ(VexVMPostMessage(window_, window_, kEchoAnswer, 0, 0, bytes, 3), 1);
-    ASSERT_TRUE(WaitForMessage(window_, kEchoAnswer, 5000, &posted));
+    ASSERT_TRUE(WaitForPostedMessage(window_, kEchoAnswer, 5000, &posted));
     ASSERT_EQ(VexVMTranslateMessage(window_, kEchoAnswer, posted.wParam, posted.lParam, &record), 1);
     EXPECT_EQ(std::string(static_cast<const char*>(record->data), record->length), "xyz");
     RasFree(record);
