@@ -1,7 +1,6 @@
 # Sourced by the scripts that run Windows programs: gives them an X display.
-# start_display: when DISPLAY is unset, starts an Xvfb of our own on a free
-# display number and exports DISPLAY. stop_display: stops only what
-# start_display started.
+# start_display: when DISPLAY is unset, starts an Xvfb of our own and exports
+# DISPLAY. stop_display: stops only what start_display started.
 
 quenby_xvfb_pid=""
 
@@ -9,13 +8,22 @@ start_display() {
     if [ -n "${DISPLAY:-}" ]; then
         return 0
     fi
-    local n=90
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
-        n=$((n + 1))
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display number itself and writes it to the pipe, so
+    # two runs started at the same moment never take the same display.
+    local fifo
+    fifo=$(mktemp -u /tmp/quenby-display.XXXXXX)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     quenby_xvfb_pid=$!
-    export DISPLAY=":$n"
+    local number=""
+    read -r -t 20 number <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start" >&2
+        stop_display
+        return 1
+    fi
+    export DISPLAY=":$number"
     local i
     for i in $(seq 100); do
         if xdpyinfo >/dev/null 2>&1; then
@@ -23,7 +31,7 @@ start_display() {
         fi
         sleep 0.1
     done
-    echo "Xvfb did not start on $DISPLAY" >&2
+    echo "Xvfb did not answer on $DISPLAY" >&2
     return 1
 }
 
