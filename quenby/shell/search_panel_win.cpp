@@ -10,6 +10,7 @@
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/panel_layout.h"
 #include "quenby/shell/search_run.h"
+#include "quenby/shell/sort_boxes.h"
 #include "quenby/shell/tab_switch.h"
 #include "quenby/shell/ui_services.h"
 #include "quenby/shell/view_links.h"

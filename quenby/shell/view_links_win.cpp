@@ -84,7 +84,9 @@ void GroupListSetSort(int sortType, int sortUp) {
 }
 
 // The thumbnail makers are not started yet, so nothing is pending.
-void CancelThumbnailRequests() {}
+void ResultListCancelThumbnails() {}
+
+void GroupListCancelThumbnails() {}
 
 // The toolbar is an empty frame until its buttons exist.
 LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
