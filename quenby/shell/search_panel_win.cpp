@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "quenby/commands/cursors.h"
 #include "quenby/commands/screen.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/shell/dialog_templates.h"
@@ -41,11 +40,6 @@ void ReportListCount(ListKind kind, int count) {
     }
 }
 
-void FlashRegistryWaitCursor() {
-    SetCursorById(GetCursorId(1, IDC_WAIT));
-    RestoreCursor();
-}
-
 // The list views report their counts and hover texts to this panel.
 void ConnectListViews() {
     ListViewServices services = {};
@@ -54,7 +48,6 @@ void ConnectListViews() {
     services.refreshToolButtons = RefreshToolButtons;
     services.makeListFont = MakeListFont;
     services.deleteListFonts = DeleteListFonts;
-    services.flashWaitCursor = FlashRegistryWaitCursor;
     SetListViewServices(services);
 }
 
