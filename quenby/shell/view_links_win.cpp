@@ -85,12 +85,3 @@ void GroupListSetSort(int sortType, int sortUp) {
 
 // The thumbnail makers are not started yet, so nothing is pending.
 void CancelThumbnailRequests() {}
-
-// The toolbar is an empty frame until its buttons exist.
-LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void RefreshToolButtons() {}
-
-void SetToolbarActive(int) {}
