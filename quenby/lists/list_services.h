@@ -18,15 +18,14 @@ struct ListViewServices {
     HFONT (*makeListFont)();
     // Deletes both list fonts; the result list view does it when destroyed.
     void (*deleteListFonts)();
-    // Sets the wait cursor through the cursor registry and at once puts the
-    // previous one back, which loads the hourglass early.
-    void (*flashWaitCursor)();
 };
 
 void SetListViewServices(const ListViewServices& services);
 const ListViewServices& GetListViewServices();
 
-// The wait cursor set and restored at a view's creation.
+// Sets the wait cursor through the cursor registry and at once puts the
+// previous one back, which loads the hourglass early; done at a view's
+// creation.
 void FlashWaitCursor();
 
 // The list font, made when missing.

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "quenby/commands/cursors.h"
+#include "quenby/commands/file_commands.h"
 #include "quenby/commands/screen.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/shell/dialog_templates.h"
@@ -42,11 +42,6 @@ void ReportListCount(ListKind kind, int count) {
     }
 }
 
-void FlashRegistryWaitCursor() {
-    SetCursorById(GetCursorId(1, IDC_WAIT));
-    RestoreCursor();
-}
-
 // The list views report their counts and hover texts to this panel.
 void ConnectListViews() {
     ListViewServices services = {};
@@ -55,8 +50,8 @@ void ConnectListViews() {
     services.refreshToolButtons = RefreshToolButtons;
     services.makeListFont = MakeListFont;
     services.deleteListFonts = DeleteListFonts;
-    services.flashWaitCursor = FlashRegistryWaitCursor;
     SetListViewServices(services);
+    SetCommandStatusLine(ShowStatusText);
 }
 
 // Enter in the rate and next-count fields, and on the Start/Stop button
@@ -188,6 +183,23 @@ BOOL OnPanelCommand(HWND panel, int id, int code) {
     return FALSE;
 }
 
+BOOL OnPanelNotify(HWND panel, const NMHDR* notice) {
+    if (notice->idFrom != kTabControl) {
+        return FALSE;
+    }
+    if (notice->code == TCN_SELCHANGING) {
+        // The tabs stay while a run or a file command may still change the
+        // lists: the page switch would clear them under it.
+        SetWindowLongPtrW(panel, DWLP_MSGRESULT, IsSearchRunning() || IsFileCommandRunning());
+        return TRUE;
+    }
+    if (notice->code == TCN_SELCHANGE) {
+        SwitchTab(panel);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 INT_PTR CALLBACK SearchPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
@@ -198,12 +210,7 @@ INT_PTR CALLBACK SearchPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             return OnPanelCommand(panel, LOWORD(wParam), HIWORD(wParam));
         case WM_NOTIFY:
-            if (reinterpret_cast<const NMHDR*>(lParam)->idFrom == kTabControl &&
-                reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE) {
-                SwitchTab(panel);
-                return TRUE;
-            }
-            return FALSE;
+            return OnPanelNotify(panel, reinterpret_cast<const NMHDR*>(lParam));
     }
     return FALSE;
 }

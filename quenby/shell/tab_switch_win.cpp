@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "folderkit/folderkit.h"
+#include "quenby/commands/file_commands.h"
 #include "quenby/shell/dialog_templates.h"
 #include "quenby/shell/group_selection.h"
 #include "quenby/shell/hit_store.h"
@@ -79,7 +80,7 @@ void InitTabPages(HWND panel) {
 }
 
 void SwitchTab(HWND panel) {
-    if (IsSearchRunning()) {
+    if (IsSearchRunning() || IsFileCommandRunning()) {
         return;
     }
     int selected = static_cast<int>(SendDlgItemMessageA(panel, kTabControl, TCM_GETCURSEL, 0, 0));

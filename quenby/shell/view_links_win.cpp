@@ -87,12 +87,3 @@ void GroupListSetSort(int sortType, int sortUp) {
 void ResultListCancelThumbnails() {}
 
 void GroupListCancelThumbnails() {}
-
-// The toolbar is an empty frame until its buttons exist.
-LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void RefreshToolButtons() {}
-
-void SetToolbarActive(int) {}
