@@ -11,6 +11,7 @@
 #include "folderkit/folderkit.h"
 #include "outside/bitmill/bitmill.h"
 #include "outside/chooser/chooser.h"
+#include "quenby/commands/file_commands.h"
 #include "quenby/shell/chooser_settings.h"
 #include "quenby/shell/date_text.h"
 #include "quenby/shell/hit_store.h"
@@ -127,7 +128,7 @@ void SetSourcePicture(const char* path) {
     HWND panel = SearchPanelWindow();
     if (CurrentTabIndex() == kSearchAllTab && panel) {
         snprintf(SourcePath(), kPathBufferSize, "%s", chosen);
-        if (!IsSearchRunning()) {
+        if (!IsSearchRunning() && !IsFileCommandRunning()) {
             // The new page shows the new picture as it is made.
             SendDlgItemMessageA(panel, kTabControl, TCM_SETCURSEL, kSourceTab, 0);
             SwitchTab(panel);

@@ -6,6 +6,8 @@
 #include "common/path_separator.h"
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/cursors.h"
+#include "quenby/commands/file_commands.h"
+#include "quenby/commands/popup_menus.h"
 #include "quenby/commands/stretch_draw.h"
 #include "quenby/resources/resource.h"
 #include "quenby/shell/hit_store.h"
@@ -22,14 +24,14 @@ HWND gSourceView = nullptr;
 LRESULT OnCreate(HWND view) {
     gSourceView = view;
     DragAcceptFiles(view, TRUE);
-    return 0;
+    return 1;
 }
 
 LRESULT OnDestroy(HWND view) {
     if (gSourceView == view) {
         gSourceView = nullptr;
     }
-    return 0;
+    return 1;
 }
 
 // The thumbnail unscaled in the middle of the client area; without one the
@@ -52,7 +54,7 @@ void PaintThumbnail(HWND view, HDC dc, const SourcePicture& picture) {
 
 LRESULT OnPaint(HWND view) {
     if (!GetUpdateRect(view, nullptr, FALSE)) {
-        return 0;
+        return 1;
     }
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(view, &paint);
@@ -60,12 +62,27 @@ LRESULT OnPaint(HWND view) {
         PaintThumbnail(view, dc, CurrentSourcePicture());
     }
     EndPaint(view, &paint);
-    return 0;
+    return 1;
 }
 
 LRESULT OnMouseMove() {
     SetCursorById(GetCursorId(0, kOpenCursorName));
-    return 0;
+    return 1;
+}
+
+// The click opens the picture with its program, which reports its own
+// failure.
+LRESULT OnLeftButtonUp() {
+    OpenWithShell(GetSearchTab(kSourceTab)->path);
+    return 1;
+}
+
+LRESULT OnRightButtonUp(HWND view, int x, int y) {
+    const char* path = GetSearchTab(kSourceTab)->path;
+    if (path[0]) {
+        ShowSourceMenu(view, x, y, path);
+    }
+    return 1;
 }
 
 // The first dropped file becomes the source picture; a name too long for a
@@ -82,7 +99,7 @@ LRESULT OnDropFiles(HDROP drop) {
     if (taken) {
         SetSourcePicture(path);
     }
-    return 0;
+    return 1;
 }
 
 }  // namespace
@@ -97,6 +114,10 @@ LRESULT CALLBACK SourceViewProc(HWND view, UINT message, WPARAM wParam, LPARAM l
             return OnPaint(view);
         case WM_MOUSEMOVE:
             return OnMouseMove();
+        case WM_LBUTTONUP:
+            return OnLeftButtonUp();
+        case WM_RBUTTONUP:
+            return OnRightButtonUp(view, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         case WM_DROPFILES:
             return OnDropFiles(reinterpret_cast<HDROP>(wParam));
     }

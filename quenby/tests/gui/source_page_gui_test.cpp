@@ -113,6 +113,13 @@ class SourcePage : public ::testing::Test {
         gui::WaitForIdle(mainWindow);
     }
 
+    // A real click on the source view. The pointer leaves first: a move to
+    // where it already is would wait for a motion that never comes.
+    void ClickView(int x, int y, int button) {
+        ASSERT_TRUE(gui::Xdotool("mousemove 1 1"));
+        ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(FindView(), x, y), button));
+    }
+
     void WriteSettings(const std::string& lines) {
         std::string path = gui::SettingsFilePath();
         CreateDirectoryA(path.substr(0, path.rfind('\\')).c_str(), nullptr);
@@ -250,6 +257,71 @@ TEST_F(SourcePage, CancellingTheDialogStillStoresItsPlace) {
     EXPECT_NE(std::string::npos, settings.find("srcY=150")) << settings;
     EXPECT_NE(std::string::npos, settings.find("srcW=880")) << settings;
     EXPECT_NE(std::string::npos, settings.find("srcH=540")) << settings;
+}
+
+// The text of a message box: its static control that carries text.
+std::string MessageText(HWND box) {
+    for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
+         child = FindWindowExA(box, child, "Static", nullptr)) {
+        std::string text = gui::TextOf(child);
+        if (!text.empty()) {
+            return text;
+        }
+    }
+    return std::string();
+}
+
+TEST_F(SourcePage, AClickOpensThePictureWithItsProgram) {
+    // A source that is gone: the shell cannot open it, and says so.
+    std::string gone = dir.Child("gone.bmp");
+    Launch(gone);
+    ClickView(30, 30, 1);
+    HWND box = FindProcessDialog(program, "Open File");
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(gone + " could not execute.", MessageText(box));
+    gui::SaveScreenshot(box, "open-failed");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !IsWindow(box); }));
+}
+
+TEST_F(SourcePage, ARightClickOffersTheSourceMenu) {
+    std::string path = dir.Child("source.bmp");
+    ASSERT_TRUE(WriteFileBytes(path, Plain(30, 30, kRed)));
+    Launch(path);
+    auto openMenu = [&]() -> HWND {
+        ClickView(40, 40, 3);
+        HWND menu = nullptr;
+        gui::WaitUntil([&] {
+            for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window && !menu;
+                 window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                if (process == program.ProcessId() && IsWindowVisible(window)) {
+                    menu = window;
+                }
+            }
+            return menu != nullptr;
+        });
+        return menu;
+    };
+    HWND menu = openMenu();
+    ASSERT_NE(nullptr, menu);
+    gui::SaveScreenshot(menu, "source-menu");
+    ASSERT_TRUE(gui::PressKeys("Escape"));
+    EXPECT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }));
+
+    // Its first item, Delete, asks the shell to send the file to the
+    // recycle bin; the shell asks first, and No keeps it.
+    menu = openMenu();
+    ASSERT_NE(nullptr, menu);
+    ASSERT_TRUE(gui::PressKeys("Down Return"));
+    HWND confirm = FindProcessDialog(program, "Confirm file deletion");
+    ASSERT_NE(nullptr, confirm);
+    HWND no = gui::FindDescendant(confirm, "Button", "&No");
+    ASSERT_NE(nullptr, no);
+    PostMessageW(no, BM_CLICK, 0, 0);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !IsWindow(confirm); }));
+    EXPECT_TRUE(FileExists(path));
 }
 
 TEST_F(SourcePage, APhotographShowsWhole) {
