@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "quenby/lists/path_compare.h"
+#include "quenby/shell/group_key.h"
 #include "quenby/shell/hit_store.h"
 #include "quenby/shell/search_panel.h"
 #include "quenby/shell/ui_services.h"
@@ -24,16 +24,7 @@ void FillResultsFromGroups() {
     if (record->groupCount == 0) {
         return;
     }
-    const HitGroup* chosen = nullptr;
-    if (record->path[0]) {
-        // Keys are unique per run; should two match, the later one counts.
-        for (int i = 0; i < record->groupCount; i++) {
-            if (ComparePathsFolded(record->groups[i].key, record->path) == 0) {
-                chosen = &record->groups[i];
-            }
-        }
-    }
-    if (chosen) {
+    if (const HitGroup* chosen = FindSelectedGroup(*record)) {
         AddStoredResults(*chosen);
         return;
     }
@@ -50,7 +41,7 @@ void SelectGroup(const char* path) {
     if (strlen(path) >= sizeof(record->path)) {
         return;
     }
-    if (strlen(path) == strlen(record->path) && (!path[0] || ComparePathsFolded(path, record->path) == 0)) {
+    if (SameGroupKey(path, record->path)) {
         return;
     }
     snprintf(record->path, sizeof(record->path), "%s", path);

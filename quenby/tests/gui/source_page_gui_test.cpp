@@ -78,9 +78,9 @@ class SourcePage : public ::testing::Test {
     }
     void TearDown() override { gui::RemoveSettingsFile(); }
 
-    void Launch(const std::string& source) {
+    void Launch(const std::string& source, const char* japanese = "False") {
         gui::LaunchOptions options;
-        options.arguments = {"launch", source, "False"};
+        options.arguments = {"launch", source, japanese};
         ASSERT_TRUE(program.Start(options));
         mainWindow = program.WaitForWindow("QuenbyClass");
         ASSERT_NE(nullptr, mainWindow);
@@ -144,6 +144,25 @@ TEST_F(SourcePage, ShowsThePictureWithItsSizeAndDate) {
     int red = ViewPixels(kRed);
     EXPECT_NEAR(104 * 69, red, 104 + 69);
     gui::SaveScreenshot(mainWindow, "wide");
+}
+
+TEST_F(SourcePage, TheJapaneseInterfaceHasItsOwnTexts) {
+    std::string path = dir.Child("wide.bmp");
+    ASSERT_TRUE(WriteFileBytes(path, Plain(300, 200, kRed)));
+    Launch(path, "True");
+    EXPECT_EQ("画像検索 - " + path, gui::TextOf(mainWindow));
+    EXPECT_EQ("300 × 200", PageText(kPixelSizeText));
+    gui::SaveScreenshot(mainWindow, "japanese");
+    ASSERT_TRUE(program.CloseWindowAndWait(mainWindow));
+
+    gui::Program second;
+    gui::LaunchOptions options;
+    options.arguments = {"launch", dir.Child("gone.bmp"), "True"};
+    ASSERT_TRUE(second.Start(options));
+    mainWindow = second.WaitForWindow("QuenbyClass");
+    ASSERT_NE(nullptr, mainWindow);
+    ASSERT_TRUE(gui::WaitUntil([&] { return FindView() != nullptr; }));
+    EXPECT_EQ("？ × ？", PageText(kPixelSizeText));
 }
 
 TEST_F(SourcePage, ASmallPictureIsNotReduced) {
