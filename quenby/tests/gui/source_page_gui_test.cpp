@@ -344,7 +344,11 @@ TEST_F(SourcePage, ARightClickOffersTheSourceMenu) {
 }
 
 TEST_F(SourcePage, APhotographShowsWhole) {
-    Launch(DemoPicture("sunset.jpg"));
+    // A copy, so that the thumbnail cache is written beside it and not in
+    // the build folder.
+    std::string photograph = dir.Child("sunset.jpg");
+    ASSERT_TRUE(CopyFileA(DemoPicture("sunset.jpg").c_str(), photograph.c_str(), FALSE));
+    Launch(photograph);
     EXPECT_EQ("640 x 480", PageText(kPixelSizeText));
     // The 104 x 78 thumbnail leaves the rest of the view in the face colour.
     gui::Image view = gui::CaptureClient(FindView());
