@@ -109,6 +109,7 @@ class SourcePage : public ::testing::Test {
     void ClickTab(int tab) {
         RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
         int width = rect.right - rect.left;
+        ASSERT_TRUE(gui::Xdotool("mousemove 1 1"));
         ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10}));
         gui::WaitForIdle(mainWindow);
     }
