@@ -56,6 +56,10 @@ void SetListEnabled(ResultList* list, int enabled) {
     list->enabled = enabled;
 }
 
+void CancelListThumbnails(ResultList* list) {
+    CancelThumbnailRequests(list, static_cast<HWND>(list->window));
+}
+
 void RefreshList(ResultList* list) {
     HWND view = static_cast<HWND>(list->window);
     if (RevalidateResultItems(list, DeleteFromThumbnailCache)) {

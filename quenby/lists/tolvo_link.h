@@ -26,6 +26,14 @@ int BuildTolvoCommandLine(const char* programFolder, HWND view, const char* laun
 // out.
 unsigned char* BuildThumbnailRequestBlock(const char* const* paths, int count, unsigned flags, DWORD* length);
 
+// Where Tolvo.exe is (the program folder, with its trailing backslash) and
+// the launch argument it is given; set once at start-up. Until it is set,
+// views link to no Tolvo.
+void SetTolvoProgram(const char* programFolder, const char* launchArgument);
+// The view's instance as LinkTolvo finds or starts it with the values set
+// above; null when none are set or Tolvo is not there.
+HWND LinkViewToTolvo(HWND view);
+
 // Finds the view's instance, or starts it and looks once more, and attaches
 // it: 1536, then the thumbnail size and the background colour. Answers the
 // Tolvo window, or null when there is none.

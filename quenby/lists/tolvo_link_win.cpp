@@ -10,6 +10,10 @@
 
 namespace {
 
+char gProgramFolder[1024];
+char gLaunchArgument[512];
+bool gProgramKnown;
+
 // Window handles travel as decimal numbers.
 int HandleNumber(HWND window) {
     return static_cast<int>(reinterpret_cast<intptr_t>(window));
@@ -100,6 +104,19 @@ HWND LinkTolvo(HWND view, const char* programFolder, const char* launchArgument)
     if (tolvo && !PostMessageA(tolvo, kTolvoBackground, GetSysColor(COLOR_WINDOW), self))
         tolvo = nullptr;
     return tolvo;
+}
+
+void SetTolvoProgram(const char* programFolder, const char* launchArgument) {
+    gProgramKnown = programFolder && strlen(programFolder) < sizeof gProgramFolder &&
+                    (!launchArgument || strlen(launchArgument) < sizeof gLaunchArgument);
+    if (!gProgramKnown)
+        return;
+    strcpy(gProgramFolder, programFolder);
+    strcpy(gLaunchArgument, launchArgument ? launchArgument : "");
+}
+
+HWND LinkViewToTolvo(HWND view) {
+    return gProgramKnown ? LinkTolvo(view, gProgramFolder, gLaunchArgument) : nullptr;
 }
 
 void CancelTolvo(HWND view, HWND tolvo) {
