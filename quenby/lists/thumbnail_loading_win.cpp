@@ -46,8 +46,14 @@ struct LoadedPicture {
 bool FromReply(ResultList* list, const unsigned char* reply, size_t length, int smooth, LoadedPicture* loaded) {
     if (length <= static_cast<size_t>(kTolvoReplyBitmapOffset))
         return false;
-    loaded->imageId =
-        AddBitmapToStore(list, reply + kTolvoReplyBitmapOffset, smooth, &loaded->thumbWidth, &loaded->thumbHeight);
+    // The bitmap lies inside the reply; the store takes blocks of their own.
+    size_t bitmapSize = length - kTolvoReplyBitmapOffset;
+    void* bitmap = RasMalloc(bitmapSize);
+    if (bitmap) {
+        RasMemcpy(bitmap, reply + kTolvoReplyBitmapOffset, bitmapSize);
+        loaded->imageId = AddBitmapToStore(list, bitmap, smooth, &loaded->thumbWidth, &loaded->thumbHeight);
+        RasFree(bitmap);
+    }
     loaded->imageWidth = static_cast<int>(Number(reply + kTolvoReplyWidthOffset));
     loaded->imageHeight = static_cast<int>(Number(reply + kTolvoReplyHeightOffset));
     loaded->fileType = static_cast<int>(Number(reply + kTolvoReplyTypeOffset));
