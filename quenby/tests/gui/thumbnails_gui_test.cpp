@@ -20,6 +20,7 @@ namespace {
 constexpr int kStartStop = 1;
 constexpr int kResultBox = 1005;
 constexpr int kStatusLine = 1011;
+constexpr int kTabControl = 1246;
 constexpr int kRateField = 1239;
 constexpr int kNextCountField = 1245;
 constexpr int kPhotos = 6;  // the first is the source; the others are listed
@@ -116,17 +117,19 @@ class ThumbnailsTest : public ::testing::Test {
         ASSERT_EQ(TextOf(kResultBox), "Result images ( " + std::to_string(kPhotos - 1) + " files )");
     }
 
-    // How many listed cells show a thumbnail whose middle matches one of the
-    // pictures (and none the grey placeholder).
-    int CellsShowingTheirPicture() {
-        gui::Image image = gui::CaptureClient(view);
+    // How many of the first count cells of a list view show a thumbnail
+    // whose middle matches one of the pictures (and none the grey
+    // placeholder).
+    int CellsShowingTheirPicture(HWND list = nullptr, int count = kPhotos - 1) {
+        HWND shownIn = list ? list : view;
+        gui::Image image = gui::CaptureClient(shownIn);
         RECT outer;
-        GetWindowRect(view, &outer);
+        GetWindowRect(shownIn, &outer);
         int columns = (outer.right - outer.left - 2 + 2 - 20) / kCellWidth;
         columns = columns < 1 ? 1 : columns;
         gui::Rgb placeholder = gui::SystemColour(COLOR_BTNSHADOW);
         int shown = 0;
-        for (int i = 0; i < kPhotos - 1; ++i) {
+        for (int i = 0; i < count; ++i) {
             int left = (i % columns) * kCellWidth, top = (i / columns) * kRowHeight;
             // The middle of the image box, inside the drawn thumbnail.
             int cx = left + 54, cy = top + 52;
@@ -181,6 +184,31 @@ TEST_F(ThumbnailsTest, ASearchShowsThumbnailsAndASecondShowingTakesThemFromTheCa
     ASSERT_TRUE(GetFileAttributesExA(cacheFile.c_str(), GetFileExInfoStandard, &after));
     EXPECT_EQ(CompareFileTime(&before.ftLastWriteTime, &after.ftLastWriteTime), 0);
     EXPECT_EQ(ReadFileBytes(cacheFile), cached);
+}
+
+// Search all images: three photos and a copy of each form three groups; the
+// group list shows the reference picture of each group, the result list the
+// other member of every group.
+TEST_F(ThumbnailsTest, SearchAllShowsThumbnailsInTheGroupListAndTheResultList) {
+    std::string folder = gui::UnixPath(dir.path());
+    ASSERT_TRUE(gui::RunUnixShell(
+        "cd " + folder + " && for n in 1 2 3; do cp photo$n.jpg copy$n.jpg; done && rm photo4.jpg photo5.jpg"));
+    gui::Program program;
+    ASSERT_NO_FATAL_FAILURE(Launch(program));
+    RECT tabs = gui::ScreenRectOf(GetDlgItem(panel, kTabControl));
+    ASSERT_TRUE(gui::ClickAt(POINT{tabs.left + (tabs.right - tabs.left) * 3 / 4, tabs.top + 10}));
+    HWND groups = nullptr;
+    ASSERT_TRUE(
+        gui::WaitUntil([&] { return (groups = gui::FindDescendant(mainWindow, "QuenbySrcView2Class", nullptr)); }));
+    PostMessageA(GetDlgItem(panel, kStartStop), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStatusLine) == "Image search completion"; }, 120000))
+        << TextOf(kStatusLine);
+    EXPECT_TRUE(gui::WaitUntil([&] { return CellsShowingTheirPicture(groups, 3) == 3; }, 60000, 250))
+        << CellsShowingTheirPicture(groups, 3) << " group cells show their picture";
+    EXPECT_TRUE(gui::WaitUntil([&] { return CellsShowingTheirPicture(view, 3) == 3; }, 60000, 250))
+        << CellsShowingTheirPicture(view, 3) << " result cells show their picture";
+    gui::SaveScreenshot(mainWindow, "search-all");
+    EXPECT_TRUE(program.CloseWindowAndWait(mainWindow));
 }
 
 }  // namespace
