@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kMostWorkers = 64;
+// A 32-bit process holds a few full-size decodes at once at most: a camera
+// picture takes about 100 MB while it decodes where the codec cannot scale.
+constexpr int kMostDefaultWorkers = sizeof(void*) == 4 ? 4 : kMostWorkers;
 
 }  // namespace
 
@@ -170,5 +173,5 @@ int DefaultWorkerCount() {
             return count > kMostWorkers ? kMostWorkers : count;
     }
     unsigned processors = std::thread::hardware_concurrency();
-    return processors < 1 ? 1 : processors > unsigned(kMostWorkers) ? kMostWorkers : int(processors);
+    return processors < 1 ? 1 : processors > unsigned(kMostDefaultWorkers) ? kMostDefaultWorkers : int(processors);
 }

@@ -38,6 +38,7 @@ void SetPoolThumbnailSize(DecodePool* pool, int size);
 // Cancels, waits for the workers to end and frees the pool.
 void StopDecodePool(DecodePool* pool);
 
-// The number of workers a pool of this machine starts: one per processor,
-// or the count in the environment variable TOLVO_WORKERS when it is set.
+// The number of workers a pool of this machine starts: one per processor (at
+// most 4 in a 32-bit process), or the count in the environment variable
+// TOLVO_WORKERS when it is set.
 int DefaultWorkerCount();
