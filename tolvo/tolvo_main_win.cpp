@@ -57,9 +57,9 @@ LRESULT TakeRequests(TolvoState* tolvo, WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-LRESULT OnAttach(TolvoState* tolvo, HWND view) {
-    if (view == tolvo->view)
-        return 1;
+// The view is the one named on the command line; an attach (sent again when
+// a view finds its running instance) changes nothing.
+LRESULT OnAttach() {
     return 1;
 }
 
@@ -112,7 +112,7 @@ LRESULT CALLBACK TolvoWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     HWND from = reinterpret_cast<HWND>(lParam);
     switch (message) {
         case kTolvoAttach:
-            return OnAttach(tolvo, from);
+            return OnAttach();
         case kTolvoDetach:
             return OnDetach(tolvo, from);
         case kTolvoRequest:

@@ -393,4 +393,27 @@ TEST_F(ThumbnailLoadingTest, ARefreshForgetsGoneFilesInTheirOwnFoldersCache) {
     RasSamnairClose(cache, nullptr, kCacheKind, 0);
 }
 
+// Tolvo names a picture in a 512-byte field: a longer path is never sent to
+// it (the list decodes the file itself), not even once more after a failed
+// load. The system's file calls here take no such path, so the item is given
+// one after it was listed.
+TEST_F(ThumbnailLoadingTest, APathTooLongForAReplyIsNeverSentToTolvo) {
+    std::string shortPath = MakeFile("short.bmp");
+    ASSERT_EQ(AddListItem(list_, nullptr, shortPath.c_str(), 1.0), 1);
+    ASSERT_EQ(AddListItem(list_, nullptr, shortPath.c_str(), 1.0), 1);
+    std::string longPath = dir_.path() + "\\" + std::string(kTolvoReplyPathSize, 'x') + ".bmp";
+    ResultItem& item = list_->items[1];
+    RasFree(item.path);
+    item.path = static_cast<char*>(RasMalloc(longPath.size() + 1));
+    memcpy(item.path, longPath.c_str(), longPath.size() + 1);
+    SendThumbnailBatch(list_, view_);
+    std::vector<Posted> posted = TakePosted();
+    ASSERT_EQ(CountRequests(posted), 1);
+    EXPECT_EQ(posted[0].paths, std::vector<std::string>{shortPath});
+    int index = FindListItem(list_, longPath.c_str());
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(list_->items[index].flags & kItemRequested);
+    EXPECT_EQ(list_->items[index].flags & kItemRetryCountMask, 0u);
+}
+
 }  // namespace
