@@ -33,7 +33,7 @@ constexpr uint64_t kDecodeBudgetBytes = uint64_t(256) << 20;
 // A reduced decode that goes through a codec's scaled decode (JPEG DCT
 // scaling) asks it for this many times the reduced size, so that the area
 // reduction after it gives nearly what it gives from the full picture.
-constexpr int kScaledDecodeMargin = 4;
+constexpr int kScaledDecodeMargin = 8;
 
 struct DecodeOptions {
     Poller* poller = nullptr;
