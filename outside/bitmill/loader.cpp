@@ -10,6 +10,7 @@
 #include "outside/bitmill/exif.h"
 #include "outside/bitmill/file_type.h"
 #include "outside/bitmill/lifecycle.h"
+#include "outside/bitmill/lzw_file.h"
 #include "outside/bitmill/orientation.h"
 #include "outside/bitmill/placeholder.h"
 #include "outside/bitmill/resize.h"
@@ -172,35 +173,6 @@ void* LoadFirstPicture(const char* path, BitMillPollProc poll, const LoadRequest
     return picture.block;
 }
 
-// Reads only the first IFD of a TIFF file (which may lie anywhere in it) and
-// hands it to the metadata reader as a small TIFF of its own: the header
-// pointing at offset 8, then the IFD. The values of interest sit inside
-// their entries.
-bool TiffFileUsesLzw(FILE* file, const uint8_t* head) {
-    bool bigEndian = head[0] == 'M';
-    auto read32 = [&](const uint8_t* p) {
-        return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-                         : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    };
-    uint32_t ifd = read32(head + 4);
-    uint8_t count[2];
-    if (ifd > 0x7FFFFFFF || fseek(file, long(ifd), SEEK_SET) != 0 || fread(count, 1, 2, file) != 2)
-        return false;
-    size_t entries = bigEndian ? size_t(count[0]) << 8 | count[1] : size_t(count[1]) << 8 | count[0];
-    size_t size = 8 + 2 + entries * 12;
-    uint8_t* tiff = static_cast<uint8_t*>(malloc(size));
-    if (!tiff)
-        return false;
-    memcpy(tiff, head, 4);
-    const uint8_t eight[4] = {0, 0, 0, 8};
-    for (int i = 0; i < 4; ++i)
-        tiff[4 + i] = bigEndian ? eight[i] : eight[3 - i];
-    memcpy(tiff + 8, count, 2);
-    bool lzw = fread(tiff + 10, 1, entries * 12, file) == entries * 12 && TiffUsesLzw(tiff, size);
-    free(tiff);
-    return lzw;
-}
-
 template <typename T>
 void Put(T* out, T value) {
     if (out)
@@ -336,14 +308,7 @@ BITMILL_API int QUENBY_CALL GetRasFileUseLZW(const char* path) {
     FILE* file = path ? fopen(path, "rb") : nullptr;
     if (!file)
         return 0;
-    int lzw = 0;
-    uint8_t head[kSniffBytes];
-    size_t got = fread(head, 1, sizeof(head), file);
-    int type = TypeFromContent(head, got);
-    if (type == BITMILL_TYPE_GIF)
-        lzw = 1;
-    else if (type == BITMILL_TYPE_TIFF)
-        lzw = TiffFileUsesLzw(file, head) ? 1 : 0;
+    int lzw = FileUsesLzw(file) ? 1 : 0;
     fclose(file);
     return lzw;
 }
