@@ -41,7 +41,8 @@ bool Poller::GoOn() {
 DecodeStatus NewPictureBlock(int64_t width, int64_t height, int bitCount, int colorCount, void** block) {
     *block = nullptr;
     if (!SizeWithinLimits(width, height, bitCount) ||
-        uint64_t(RowStride(width, bitCount)) * uint64_t(height) > kDecodeBudgetBytes)
+        uint64_t(RowStride(width, bitCount)) * uint64_t(height) + sizeof(BmifHeader) + uint64_t(colorCount) * 4 >
+            kDecodeBudgetBytes)
         return DecodeStatus::kRefused;
     // The pixels are not cleared: every decoder writes all its rows, and
     // clearing a large picture up front would keep the polled callback
