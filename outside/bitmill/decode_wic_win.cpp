@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
@@ -147,6 +148,48 @@ DecodeStatus DecodeScaledByCodec(IWICBitmapFrameDecode* frame,
     return status;
 }
 
+// The system's codecs decode a JPEG or PNG whole as soon as the frame is
+// asked for, so what the header claims is judged first: a picture whose
+// frame would exceed the budget, or a JPEG of more scans than a picture
+// needs, is refused before they see it.
+constexpr int kMaxJpegScans = 100;
+
+bool HeaderClaimsTooMuch(const EncodedData& data) {
+    const uint8_t* b = data.bytes;
+    size_t size = data.size;
+    auto tooLarge = [](uint64_t width, uint64_t height) { return width * height * 4 > kDecodeBudgetBytes; };
+    if (size >= 24 && memcmp(b, "\x89PNG", 4) == 0) {
+        uint64_t width = uint64_t(b[16]) << 24 | uint64_t(b[17]) << 16 | uint64_t(b[18]) << 8 | b[19];
+        uint64_t height = uint64_t(b[20]) << 24 | uint64_t(b[21]) << 16 | uint64_t(b[22]) << 8 | b[23];
+        return tooLarge(width, height);
+    }
+    if (size < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return false;
+    int scans = 0;
+    for (size_t at = 2; at + 4 <= size;) {
+        if (b[at] != 0xFF) {
+            ++at;  // entropy-coded data between markers
+            continue;
+        }
+        uint8_t marker = b[at + 1];
+        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            break;
+        size_t length = size_t(b[at + 2]) << 8 | b[at + 3];
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && length >= 7 && at + 9 <= size &&
+            tooLarge(uint64_t(b[at + 7]) << 8 | b[at + 8], uint64_t(b[at + 5]) << 8 | b[at + 6]))
+            return true;
+        if (marker == 0xDA && ++scans > kMaxJpegScans)
+            return true;
+        at += 2 + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ReleaseWicFactory() {
@@ -155,7 +198,7 @@ void ReleaseWicFactory() {
 
 DecodeStatus DecodeWithWic(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
     IWICImagingFactory* factory = Factory();
-    if (!factory || data.size > 0xFFFFFFFFu)
+    if (!factory || data.size > 0xFFFFFFFFu || HeaderClaimsTooMuch(data))
         return DecodeStatus::kRefused;
     IWICStream* stream = nullptr;
     IWICBitmapDecoder* decoder = nullptr;
