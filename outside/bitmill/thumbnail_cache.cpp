@@ -30,7 +30,7 @@ struct OpenCaches {
     CacheHandle* handles = nullptr;
 };
 
-OpenCaches& Open() {
+OpenCaches& OpenCacheTable() {
     static OpenCaches open;
     return open;
 }
@@ -91,7 +91,7 @@ BITMILL_API void* QUENBY_CALL RasSamnairOpen(const char* folder, int mode) {
     char trimmed[kPathBufferSize];
     if (!folder || !TrimFolder(folder, trimmed))
         return nullptr;
-    OpenCaches& open = Open();
+    OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
     CacheHandle* handle = static_cast<CacheHandle*>(calloc(1, sizeof(CacheHandle)));
     if (!handle)
@@ -128,7 +128,7 @@ BITMILL_API void* QUENBY_CALL RasSamnairOpen(const char* folder, int mode) {
 BITMILL_API const RasSamnairRecord* QUENBY_CALL RasSamnairGet(void* handle, const char* fileName) {
     if (!IsName(fileName))
         return nullptr;
-    OpenCaches& open = Open();
+    OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
     CacheHandle* h = FindHandle(open, handle);
     if (!h)
@@ -141,7 +141,7 @@ BITMILL_API const RasSamnairRecord* QUENBY_CALL RasSamnairGet(void* handle, cons
 BITMILL_API void* QUENBY_CALL RasSamnairGetBMIF(int /*options*/, void* handle, const RasSamnairRecord* record) {
     if (!record)
         return nullptr;
-    OpenCaches& open = Open();
+    OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
     CacheHandle* h = FindHandle(open, handle);
     SamnairEntry* entry = h ? EntryOfRecord(h->cache, record) : nullptr;
@@ -174,7 +174,7 @@ BITMILL_API int QUENBY_CALL RasSamnairPut2(int /*options*/,
     size_t imageBytes = thumbnail ? RasGetBMIFSize(thumbnail) : 0;
     if (thumbnail && !IsSamnairThumbnail(thumbnail, imageBytes, &thumbWidth, &thumbHeight))
         return 0;
-    OpenCaches& open = Open();
+    OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
     CacheHandle* h = FindHandle(open, handle);
     if (!h || !h->writable)
@@ -219,7 +219,7 @@ BITMILL_API int QUENBY_CALL RasSamnairPut2(int /*options*/,
 BITMILL_API int QUENBY_CALL RasSamnairResetUseLZW(void* handle, const char* fileName, int usesLzw) {
     if (!IsName(fileName))
         return 0;
-    OpenCaches& open = Open();
+    OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
     CacheHandle* h = FindHandle(open, handle);
     if (!h || !h->writable)
@@ -240,7 +240,7 @@ BITMILL_API int QUENBY_CALL RasSamnairResetUseLZW(void* handle, const char* file
 BITMILL_API int QUENBY_CALL RasSamnairDelete(void* handle, const char* fileName) {
     if (!IsName(fileName))
         return 0;
-    OpenCaches& open = Open();
+    OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
     CacheHandle* h = FindHandle(open, handle);
     if (!h || !h->writable)
@@ -253,7 +253,7 @@ BITMILL_API int QUENBY_CALL RasSamnairDelete(void* handle, const char* fileName)
 }
 
 BITMILL_API int QUENBY_CALL RasSamnairClose(void* handle, const char* /*folder*/, int fileKind, int save) {
-    OpenCaches& open = Open();
+    OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
     CacheHandle* h = FindHandle(open, handle);
     if (!h)

@@ -21,15 +21,20 @@ void Put32(uint8_t* p, uint32_t v) {
     p[3] = uint8_t(v >> 24);
 }
 
-struct CrcTable {
-    uint32_t entries[256];
-    CrcTable() {
+// Eight tables, so that the CRC takes eight bytes a step: thumbnails are
+// checked whole on every read and every save.
+struct CrcTables {
+    uint32_t entries[8][256];
+    CrcTables() {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t c = i;
             for (int k = 0; k < 8; ++k)
                 c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[i] = c;
+            entries[0][i] = c;
         }
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int t = 1; t < 8; ++t)
+                entries[t][i] = (entries[t - 1][i] >> 8) ^ entries[0][entries[t - 1][i] & 0xFF];
     }
 };
 
@@ -75,11 +80,17 @@ bool ReadRecord(const uint8_t* bytes, size_t left, SamnairFileRecord* record, si
 }  // namespace
 
 uint32_t SamnairCrc32(uint32_t crc, const void* bytes, size_t count) {
-    static const CrcTable table;
+    static const CrcTables tables;
+    const uint32_t(*t)[256] = tables.entries;
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
     crc = ~crc;
-    for (size_t i = 0; i < count; ++i)
-        crc = table.entries[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    for (; count >= 8; p += 8, count -= 8) {
+        uint32_t low = crc ^ Get32(p), high = Get32(p + 4);
+        crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+              t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+    }
+    for (; count > 0; ++p, --count)
+        crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 

@@ -83,7 +83,10 @@ void GroupListSetSort(int sortType, int sortUp) {
     SetSort(GetGroupList(), sortType, sortUp);
 }
 
-// The thumbnail makers are not started yet, so nothing is pending.
-void ResultListCancelThumbnails() {}
+void ResultListCancelThumbnails() {
+    CancelListThumbnails(GetResultList());
+}
 
-void GroupListCancelThumbnails() {}
+void GroupListCancelThumbnails() {
+    CancelListThumbnails(GetGroupList());
+}
