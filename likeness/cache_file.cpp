@@ -5,7 +5,7 @@
 
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
-#include "likeness/file_replace.h"
+#include "common/file_replace.h"
 #include "likeness/path_join.h"
 #include "outside/bitmill/bitmill.h"
 

@@ -6,7 +6,7 @@
 
 #include "likeness/candidate.h"
 #include "likeness/extra_results.h"
-#include "likeness/file_replace.h"
+#include "common/file_replace.h"
 #include "likeness/run_frame.h"
 #include "likeness/search.h"
 #include "likeness/signature_expand.h"
