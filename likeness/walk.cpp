@@ -22,6 +22,11 @@ bool IsDotEntry(const char* name) {
     return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
 }
 
+// Devices, FIFOs and sockets are never read: opening one may block for ever.
+bool IsDevice(const VexFindData& entry) {
+    return (entry.dwFileAttributes & VEX_ATTRIBUTE_DEVICE) != 0;
+}
+
 bool IsSource(const SearchSource& source, const char* folder, const char* name) {
     return SameFileName(folder, source.folder) && SameFileName(name, source.name);
 }
@@ -88,7 +93,7 @@ int CountFolder(const SearchSource& source, const char* folder, int includeSubfo
                     break;
                 }
             }
-        } else if (!IsExcludedName(name) && !IsSource(source, folder, name)) {
+        } else if (!IsDevice(found) && !IsExcludedName(name) && !IsSource(source, folder, name)) {
             AddToRunTotal(1);
         }
         if (!ProgressGate(RunTotal(), 0)) {
@@ -124,7 +129,7 @@ int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* v
                 if (request.includeSubfolders && !RememberSubfolder(&subfolders, name)) {
                     break;
                 }
-            } else if (!IsExcludedName(name) && !IsSource(source, folder, name)) {
+            } else if (!IsDevice(found) && !IsExcludedName(name) && !IsSource(source, folder, name)) {
                 int position;
                 if (!LookupSignature(cache, name, VexFindGetTimeWrite(&found), params, &position)) {
                     result = 0;
@@ -195,15 +200,17 @@ int PrepareSource(const char* sourcePath, const SignatureParams& params, SearchS
         return 0;
     }
     int writeTime = 0;
+    bool device = false;
     VexFindHandle listing = nullptr;
     VexFindData found;
     if (VexFindFirstFile(&listing, sourcePath, &found)) {
         writeTime = VexFindGetTimeWrite(&found);
+        device = IsDevice(found);
         VexFindClose(listing);
     }
     int result = 0;
     int position;
-    if (LookupSignature(cache, source->name, writeTime, params, &position) && position >= 0) {
+    if (!device && LookupSignature(cache, source->name, writeTime, params, &position) && position >= 0) {
         source->entry = *cache->entries[position];
         source->entry.name = source->name;
         result = 1;

@@ -5,13 +5,19 @@
 #include <stdio.h>
 #include <stdlib.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "likeness/run_frame.h"
+#include "likeness/search_all.h"
 #include "likeness/signature_compute.h"
 #include "likeness/tests/picture_files.h"
 #include "likeness/tests/search_fixture.h"
@@ -178,6 +184,59 @@ TEST(Search, SymbolicLinkBackIntoTheWalkIsNotWalkedAgain) {
     ResetRecord();
     ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 1, 99.0, 0, 0, 2));
     EXPECT_EQ((std::vector<std::string>{"copy.bmp", "inner.bmp"}), HitNames());
+}
+#endif
+
+#ifndef _WIN32
+namespace {
+
+// Watches a FIFO while a run goes on: whenever a reader has it open, a
+// writer comes and goes at once, so that the reader sees its end instead of
+// hanging, and the visit is noted.
+class FifoWatch {
+  public:
+    explicit FifoWatch(const std::string& path) : path_(path), thread_([this] { Watch(); }) {}
+    ~FifoWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool opened() const { return opened_; }
+
+  private:
+    void Watch() {
+        while (!stop_) {
+            int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                opened_ = true;
+                close(writer);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::string path_;
+    std::atomic<bool> stop_{false}, opened_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(Search, FifosAndDevicesAreNeitherCountedNorOpened) {
+    PictureFolder folder;
+    std::string fifo = folder.dir.Child("f.png");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::filesystem::create_symlink(fifo, folder.dir.Child("link-to-fifo.jpg"));
+    std::filesystem::create_symlink("/dev/zero", folder.dir.Child("zero.bmp"));
+    FifoWatch watch(fifo);
+
+    ResetRecord();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 0.0, 0, 0, 4));
+    EXPECT_EQ(3u, Record().hits.size());
+    EXPECT_EQ(std::make_pair(4, 4), Record().progress.back()) << "only the pictures and the text file";
+    ResetRecord();
+    ASSERT_EQ(1, RunSearchAll(folder.dir.path().c_str(), 0, 0, RecordGroup, RecordProgress, 4));
+    ResetRecord();
+    EXPECT_EQ(0, Search(fifo, folder.dir.path(), 0, 0.0, 0, 0, 4)) << "a FIFO is no source picture";
+    EXPECT_FALSE(watch.opened());
 }
 #endif
 
