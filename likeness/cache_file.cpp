@@ -3,16 +3,16 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/file_replace.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
-#include "common/file_replace.h"
+#include "likeness/cache_temporary.h"
 #include "likeness/path_join.h"
 #include "outside/bitmill/bitmill.h"
 
 namespace {
 
 constexpr char kCacheFileName[] = "ZR.ZRLK";
-constexpr char kTemporarySuffix[] = ".tmp";
 // Blocks of the older format's flag 1, read and ignored.
 constexpr int kOlderFlagOneBytes = 64 + 40;
 constexpr uint32_t kOlderFlagOne = 1;
@@ -174,18 +174,16 @@ int ReadCacheFile(FolderCache* cache) {
 
 int SaveCacheFile(const FolderCache* cache) {
     const char* path = cache->cacheFilePath;
+    RemoveStaleCacheTemporaries(path);
     if (cache->count == 0) {
         RasfileChkSetRWopt(path, 0);
         DeleteFileAt(path);
         return 1;
     }
-    char temporary[kPathBufferSize + sizeof kTemporarySuffix];
-    size_t pathLength = strlen(path);
-    if (pathLength >= kPathBufferSize) {
+    char temporary[kPathBufferSize + 32];
+    if (strlen(path) >= kPathBufferSize || !CacheTemporaryPath(path, temporary, sizeof temporary)) {
         return 0;
     }
-    memcpy(temporary, path, pathLength);
-    memcpy(temporary + pathLength, kTemporarySuffix, sizeof kTemporarySuffix);
     RasPDcreateAppDirFromFname(path);
     int file = OpenRasFile(temporary, 1);
     if (file == -1) {

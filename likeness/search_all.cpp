@@ -4,9 +4,9 @@
 
 #include "common/path_separator.h"
 
+#include "common/file_replace.h"
 #include "likeness/candidate.h"
 #include "likeness/extra_results.h"
-#include "common/file_replace.h"
 #include "likeness/run_frame.h"
 #include "likeness/search.h"
 #include "likeness/signature_expand.h"

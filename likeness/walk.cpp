@@ -6,6 +6,7 @@
 #include "common/char_index.h"
 #include "folderkit/folderkit.h"
 #include "likeness/cache_file.h"
+#include "likeness/cache_temporary.h"
 #include "likeness/folder_cache.h"
 #include "likeness/name_compare.h"
 #include "likeness/path_join.h"
@@ -177,7 +178,9 @@ bool IsExcludedName(const char* name) {
     // Under the file system's rule: where letter case does not tell files
     // apart, "zr.zrlk" is the cache file itself and must not be read as a
     // picture whose entry the next save would write over it.
-    return SameFileName(name, "ZR.ZRLK") || SameFileName(name, "ZR.ZRSD") || IsDotEntry(name);
+    // The temporary file of an interrupted save is the cache's as well.
+    return SameFileName(name, "ZR.ZRLK") || IsCacheTemporaryName(name, "ZR.ZRLK") || SameFileName(name, "ZR.ZRSD") ||
+           IsDotEntry(name);
 }
 
 int PrepareSource(const char* sourcePath, const SignatureParams& params, SearchSource* source) {

@@ -141,6 +141,9 @@ TEST(Search, CacheFilesAndMarkersAreNoCandidates) {
     TempDir dir;
     WriteFileBytes(dir.Child("ZR.ZRLK"), "");
     WriteFileBytes(dir.Child("ZR.ZRSD"), QuartersBmp(32, 32));
+    // What interrupted saves leave behind, whatever it holds.
+    WriteFileBytes(dir.Child("ZR.ZRLK.tmp"), QuartersBmp(32, 32));
+    WriteFileBytes(dir.Child("ZR.ZRLK.4000000000.tmp"), QuartersBmp(32, 32));
     ResetRecord();
     ASSERT_EQ(1, Search(source.Child("s.bmp"), dir.path(), 0, 0.0, 5, 0, 4));
     EXPECT_TRUE(Record().hits.empty());
