@@ -2,7 +2,7 @@
 
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
-#include "folderkit/path_normalize.h"
+#include "common/path_normalize.h"
 #include "folderkit/platform.h"
 
 int QUENBY_CALL VexAlreadyDirectory(const char* path) {

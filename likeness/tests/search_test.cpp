@@ -380,3 +380,61 @@ TEST(Search, ReadOnlyFolderKeepsItsCacheInTheDataArea) {
     }
 }
 #endif
+
+#ifndef _WIN32
+namespace {
+
+// Points the raster layer's data area at a folder for the life of the object.
+class DataAreaAt {
+  public:
+    explicit DataAreaAt(const std::string& folder) {
+        const char* old = getenv("XDG_CACHE_HOME");
+        hadOld_ = old != nullptr;
+        old_ = old ? old : "";
+        setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    }
+    ~DataAreaAt() {
+        if (hadOld_) {
+            setenv("XDG_CACHE_HOME", old_.c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+    }
+
+  private:
+    bool hadOld_;
+    std::string old_;
+};
+
+}  // namespace
+
+TEST(Search, AFolderTypedRelativelyKeepsItsCacheAtTheOnePlaceOfItsPath) {
+    TempDir home;
+    DataAreaAt area(home.path());
+    TempDir root;
+    std::string ro = root.MakeDir("ro");
+    WriteFileBytes(JoinPath(ro, "copy.bmp"), QuartersBmp(64, 64));
+    std::string deep = root.path() + "/a/b/c";
+    std::filesystem::create_directories(deep);
+    TempDir source;
+    WriteFileBytes(source.Child("s.bmp"), QuartersBmp(64, 64));
+    chmod(ro.c_str(), 0555);
+
+    std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+    ResetRecord();
+    EXPECT_EQ(1, Search(source.Child("s.bmp"), "../../../ro", 0, 99.0, 0, 0, 2));
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(std::vector<std::string>{"copy.bmp"}, HitNames());
+    std::string top = home.path() + "/Tamberlyworks/ZRSD";
+    EXPECT_TRUE(FileExists(top + ro + "/ZR.ZRLK"));
+    EXPECT_FALSE(FileExists(top + "/../../../ro/ZR.ZRLK")) << "outside the data area";
+
+    // Typed absolutely, the folder finds the same cache.
+    int decoded = SignatureComputations();
+    ResetRecord();
+    EXPECT_EQ(1, Search(source.Child("s.bmp"), ro + "/", 0, 99.0, 0, 0, 2));
+    EXPECT_EQ(decoded, SignatureComputations());
+    chmod(ro.c_str(), 0755);
+}
+#endif
