@@ -120,20 +120,27 @@ void LocateCacheFile(const char* folder, char* cacheFilePath) {
     int inFolder = RasPDgetAppDir(dataFolder, trimmed, &moveOption);
     char inFolderPath[kPathBufferSize];
     char inDataPath[kPathBufferSize];
-    if (!JoinFolderAndName(inFolderPath, sizeof inFolderPath, trimmed, kCacheFileName) ||
-        !JoinFolderAndName(inDataPath, sizeof inDataPath, dataFolder, kCacheFileName)) {
-        return;
-    }
-    if (inFolder) {
+    bool folderFits = JoinFolderAndName(inFolderPath, sizeof inFolderPath, trimmed, kCacheFileName);
+    // Without a place in the data area (none, or too long a path for one)
+    // the folder itself is the only place there is.
+    bool dataFits = dataFolder[0] && JoinFolderAndName(inDataPath, sizeof inDataPath, dataFolder, kCacheFileName);
+    if (inFolder || !dataFits) {
+        if (!folderFits) {
+            return;
+        }
         memcpy(cacheFilePath, inFolderPath, strlen(inFolderPath) + 1);
-        RasfileNameWithChkMove(inFolderPath, inDataPath, inFolder);
-        VexFileStatus status;
-        if (dataFolder[0] && VexGetFileStatus(dataFolder, &status)) {
-            RaschkDeleteDir(dataFolder);
+        if (dataFits) {
+            RasfileNameWithChkMove(inFolderPath, inDataPath, inFolder);
+            VexFileStatus status;
+            if (VexGetFileStatus(dataFolder, &status)) {
+                RaschkDeleteDir(dataFolder);
+            }
         }
     } else {
         memcpy(cacheFilePath, inDataPath, strlen(inDataPath) + 1);
-        RasfileNameWithChkMove(inDataPath, inFolderPath, moveOption);
+        if (folderFits) {
+            RasfileNameWithChkMove(inDataPath, inFolderPath, moveOption);
+        }
     }
 }
 
