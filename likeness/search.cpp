@@ -1,5 +1,6 @@
 #include "likeness/search.h"
 
+#include "common/file_replace.h"
 #include "likeness/extra_results.h"
 #include "likeness/run_frame.h"
 #include "likeness/signature_expand.h"
@@ -25,19 +26,26 @@ void ReportExtraResults(const ExtraResults& extra) {
 
 }  // namespace
 
-int RunSearch(const char* sourcePath,
-              const char* folder,
-              int includeSubfolders,
-              double rate,
-              unsigned nextCount,
-              int includeRotations) {
+namespace {
+
+int SearchFrom(const char* sourcePath,
+               const char* folder,
+               int includeSubfolders,
+               double rate,
+               unsigned nextCount,
+               int includeRotations,
+               bool deleteSourceOnceRead) {
     if (!folder) {
         return 0;
     }
     const SignatureParams& params = RunParams();
     // The source's signatures and comparison form are a few kilobytes each.
     static SearchSource source;
-    if (!PrepareSource(sourcePath, params, &source)) {
+    int prepared = PrepareSource(sourcePath, params, &source);
+    if (deleteSourceOnceRead && sourcePath) {
+        DeleteFileAt(sourcePath);
+    }
+    if (!prepared) {
         return 0;
     }
     if (!CountCandidates(source, folder, includeSubfolders)) {
@@ -63,4 +71,24 @@ int RunSearch(const char* sourcePath,
     FreeExtraResults(&extra);
     RasFree(reference);
     return result;
+}
+
+}  // namespace
+
+int RunSearch(const char* sourcePath,
+              const char* folder,
+              int includeSubfolders,
+              double rate,
+              unsigned nextCount,
+              int includeRotations) {
+    return SearchFrom(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations, false);
+}
+
+int RunSearchOfTemporarySource(const char* sourcePath,
+                               const char* folder,
+                               int includeSubfolders,
+                               double rate,
+                               unsigned nextCount,
+                               int includeRotations) {
+    return SearchFrom(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations, true);
 }

@@ -11,3 +11,13 @@ int RunSearch(const char* sourcePath,
               double rate,
               unsigned nextCount,
               int includeRotations);
+
+// RunSearch of a source in a temporary file, which is deleted as soon as
+// its signatures are taken, before any folder is walked: however the run
+// ends, a stop, a failure or the process killed, it leaves no file behind.
+int RunSearchOfTemporarySource(const char* sourcePath,
+                               const char* folder,
+                               int includeSubfolders,
+                               double rate,
+                               unsigned nextCount,
+                               int includeRotations);

@@ -294,8 +294,7 @@ int RunSearchAll(const char* folder,
         return 0;
     }
     StartRun(nullptr, CollectImage, progress, mode);
-    int firstPass = RunSearch(whitePath, folder, includeSubfolders, 0.0, 0, 0);
-    DeleteFileAt(whitePath);
+    int firstPass = RunSearchOfTemporarySource(whitePath, folder, includeSubfolders, 0.0, 0, 0);
     int result = 0;
     if (firstPass && gCollection.count > 0) {
         result = RunGroupingPass(includeRotations, group, progress, mode);
