@@ -1,9 +1,15 @@
 #include "likeness/search.h"
 
+#include <string.h>
+
+#include "common/char_index.h"
 #include "common/file_replace.h"
+#include "common/path_separator.h"
+#include "likeness/cache_file.h"
 #include "likeness/extra_results.h"
 #include "likeness/run_frame.h"
 #include "likeness/signature_expand.h"
+#include "likeness/temp_file.h"
 #include "likeness/walk.h"
 #include "outside/bitmill/bitmill.h"
 
@@ -28,6 +34,32 @@ void ReportExtraResults(const ExtraResults& extra) {
 
 namespace {
 
+// Removes a source alone in a temporary folder of its own: the picture, the
+// cache its preparation saved, and the folder.
+void RemoveTemporarySource(const char* sourcePath) {
+    DeleteFileAt(sourcePath);
+    int separator = FindLastSeparator(sourcePath);
+    char folder[kPathBufferSize];
+    if (separator <= 0 || separator >= kPathBufferSize) {
+        return;
+    }
+    memcpy(folder, sourcePath, static_cast<size_t>(separator));
+    folder[separator] = 0;
+    char cachePath[kPathBufferSize];
+    LocateCacheFile(folder, cachePath);
+    if (cachePath[0]) {
+        RasfileChkSetRWopt(cachePath, 0);
+        DeleteFileAt(cachePath);
+        // A cache kept in the data area leaves its empty folders there.
+        int cacheSeparator = FindLastSeparator(cachePath);
+        if (cacheSeparator > 0) {
+            cachePath[cacheSeparator] = 0;
+            RaschkDeleteDir(cachePath);
+        }
+    }
+    RemoveEmptyFolder(folder);
+}
+
 int SearchFrom(const char* sourcePath,
                const char* folder,
                int includeSubfolders,
@@ -43,7 +75,7 @@ int SearchFrom(const char* sourcePath,
     static SearchSource source;
     int prepared = PrepareSource(sourcePath, params, &source);
     if (deleteSourceOnceRead && sourcePath) {
-        DeleteFileAt(sourcePath);
+        RemoveTemporarySource(sourcePath);
     }
     if (!prepared) {
         return 0;

@@ -150,10 +150,14 @@ class TemporaryFolderAt {
 std::string gTemporaryFolder;
 int gCallsWithWhitePicture = 0;
 
-// Notes every progress call during which the white reference picture, a
-// file "LK..." of the temporary folder, is still there.
+// Notes every progress call of the count or the walk (a file counted)
+// during which the white reference picture, a file "LK..." of the temporary
+// folder, is still there.
 int QUENBY_CALL LookForWhitePicture(int total, int done) {
     for (const auto& entry : std::filesystem::directory_iterator(gTemporaryFolder)) {
+        if (total == 0 && done == 0) {
+            break;  // still preparing the source, or nothing counted yet
+        }
         if (entry.path().filename().string().rfind("LK", 0) == 0) {
             ++gCallsWithWhitePicture;
         }
@@ -164,25 +168,25 @@ int QUENBY_CALL LookForWhitePicture(int total, int done) {
 }  // namespace
 
 // However the run ends, even by the process being killed in its midst, the
-// white picture is gone: it goes as soon as its signature is taken, before
-// the count and the walk.
+// white picture is gone: it goes with the folder of its own it was made in,
+// and that folder's cache, as soon as its signature is taken, before the
+// count and the walk.
 TEST(LKLikenessAll, TheWhiteReferencePictureIsGoneBeforeTheWalk) {
     TempDir temporary, dir;
     WriteFileBytes(dir.Child("a.bmp"), QuartersBmp(64, 64));
     WriteFileBytes(dir.Child("b.bmp"), QuartersBmp(64, 64));
     TemporaryFolderAt moved(temporary.path());
     gTemporaryFolder = temporary.path();
-    for (int stopAfter : {-1, 2}) {
+    for (int stopAfter : {-1, 6}) {
         gCallsWithWhitePicture = 0;
         ResetRecord();
         Record().callsBeforeStop = stopAfter;
         LKLikenessAll(dir.path().c_str(), 0, 0, RecordGroup, LookForWhitePicture, 4);
         EXPECT_GT(Record().calls, 0);
-        // Only the decode of the white picture itself polls progress while
-        // the picture is there.
-        EXPECT_LE(gCallsWithWhitePicture, 1) << stopAfter;
+        EXPECT_EQ(0, gCallsWithWhitePicture) << stopAfter;
+        // Neither the picture nor a cache of its own stays behind.
         for (const auto& entry : std::filesystem::directory_iterator(temporary.path())) {
-            EXPECT_NE(0u, entry.path().filename().string().rfind("LK", 0)) << entry.path();
+            ADD_FAILURE() << entry.path();
         }
     }
 }
