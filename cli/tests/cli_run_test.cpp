@@ -40,9 +40,23 @@ CliResult RunTool(std::vector<std::string> args) {
     for (const auto& a : args) {
         argv.push_back(a.c_str());
     }
-    FILE* out = tmpfile();
-    FILE* err = tmpfile();
+    // Files of a folder of the test's own: the runtime's tmpfile() picks
+    // names that test programs running at the same time can share.
+    TempDir streams;
+    FILE* out = fopen(streams.Child("out").c_str(), "w+b");
+    FILE* err = fopen(streams.Child("err").c_str(), "w+b");
     CliResult result;
+    if (!out || !err) {
+        ADD_FAILURE() << "no files for the output";
+        result.status = -1;
+        if (out) {
+            fclose(out);
+        }
+        if (err) {
+            fclose(err);
+        }
+        return result;
+    }
     result.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
     result.out = ReadAll(out);
     result.err = ReadAll(err);
