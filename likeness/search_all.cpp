@@ -7,9 +7,11 @@
 #include "likeness/candidate.h"
 #include "likeness/extra_results.h"
 #include "likeness/file_replace.h"
+#include "likeness/pair_screen.h"
 #include "likeness/run_frame.h"
 #include "likeness/search.h"
 #include "likeness/signature_expand.h"
+#include "likeness/similarity.h"
 #include "likeness/temp_file.h"
 #include "outside/bitmill/bitmill.h"
 
@@ -29,6 +31,7 @@ struct CollectedImage {
     uint32_t flags;
     StoredSignature* colour;
     StoredSignature* grey;  // power mode only
+    ScreenCells* cells;     // laid out when first compared, freed with the copies
 };
 
 // Sorted by white-reference score, highest first. One run at a time.
@@ -44,9 +47,11 @@ void ReleaseImage(CollectedImage* image) {
     RasFree(image->path);
     RasFree(image->colour);
     RasFree(image->grey);
+    RasFree(image->cells);
     image->path = nullptr;
     image->colour = nullptr;
     image->grey = nullptr;
+    image->cells = nullptr;
 }
 
 }  // namespace
@@ -206,7 +211,41 @@ struct GroupingPass {
     LikenessProgressProc progress;
     unsigned remaining;
     ReferenceSignature* reference;
+    ScreenCells* referenceCells;  // one per turn
+    ScreenTurn turns[4];
+    int turnCount;
 };
+
+// Lays out the reference's turns for the screen, each with the size the
+// measure gives it and the factor of a turned score.
+void ScreenReference(GroupingPass* pass, const CollectedImage& image, bool power) {
+    const ReferenceSignature& reference = *pass->reference;
+    pass->turnCount = pass->includeRotations ? 4 : 1;
+    for (int turn = 0; turn < pass->turnCount; ++turn) {
+        BuildScreenCells(reference.colourPalette, reference.colourMaps[turn], reference.greyPalette,
+                         reference.greyMaps[turn], power, &pass->referenceCells[turn]);
+        bool swapped = turn % 2 == 1;
+        pass->turns[turn] = ScreenTurn{&pass->referenceCells[turn], swapped ? image.height : image.width,
+                                       swapped ? image.width : image.height, turn == 0 ? 1.0 : kRotationFactor};
+    }
+}
+
+// The candidate's cells for the screen, laid out once per picture; null
+// when memory runs out (the pair is then scored in full).
+const ScreenCells* CandidateCells(CollectedImage* image, bool power) {
+    if (!image->cells) {
+        image->cells = static_cast<ScreenCells*>(RasMalloc(sizeof(ScreenCells)));
+        if (image->cells) {
+            // As the candidate evaluation expands it: zero grey blocks for a
+            // picture collected without them.
+            static const StoredSignature kNoGrey = {};
+            static ComparisonForm form;
+            ExpandSignature(*image->colour, power ? (image->grey ? image->grey : &kNoGrey) : nullptr, &form);
+            BuildScreenCells(form.colourPalette, form.colourMap, form.greyPalette, form.greyMap, power, image->cells);
+        }
+    }
+    return image->cells;
+}
 
 // Groups the pictures after record i that reach the threshold against it.
 // Answers 0 when a callback stopped the run.
@@ -221,19 +260,27 @@ int GroupAround(GroupingPass* pass, unsigned i) {
     static SignatureEntry referenceEntry;
     referenceEntry = EntryOf(images[i], images[i].path);
     BuildReference(referenceEntry, params, pass->reference);
+    const bool power = params.mode == LikenessModePower;
+    ScreenReference(pass, images[i], power);
 
     for (unsigned j = i + 1; j < count && images[j].score >= images[i].score - kScoreWindow; ++j) {
         if (!images[j].path || !images[j].colour) {
             continue;
         }
-        static SignatureEntry candidate;
-        candidate = EntryOf(images[j], images[j].path);
+        // Only pairs that may reach the threshold are scored: the score of
+        // the others is never used.
         double pairScore = 0;
-        if (!EvaluateCandidate(images[i].path, "", *pass->reference, images[i].width, images[i].height, candidate, "",
-                               pass->includeRotations, kScoreWindow, CandidateHitSink{RecordPairScore, &pairScore},
-                               params, nullptr)) {
-            result = 0;
-            break;
+        const ScreenCells* cells = CandidateCells(&images[j], power);
+        if (!cells || PairMayReach(pass->turns, pass->turnCount, *cells, images[j].width, images[j].height,
+                                   kGroupThreshold, power)) {
+            static SignatureEntry candidate;
+            candidate = EntryOf(images[j], images[j].path);
+            if (!EvaluateCandidate(images[i].path, "", *pass->reference, images[i].width, images[i].height, candidate,
+                                   "", pass->includeRotations, kScoreWindow,
+                                   CandidateHitSink{RecordPairScore, &pairScore}, params, nullptr)) {
+                result = 0;
+                break;
+            }
         }
         if (pairScore >= kGroupThreshold) {
             if (!AddMember(&group, images[j].path, pairScore)) {
@@ -266,9 +313,16 @@ int GroupAround(GroupingPass* pass, unsigned i) {
 
 int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgressProc progress, int mode) {
     StartRun(nullptr, nullptr, progress, mode);
-    GroupingPass pass = {includeRotations, group, progress, gCollection.count, nullptr};
+    GroupingPass pass = {};
+    pass.includeRotations = includeRotations;
+    pass.group = group;
+    pass.progress = progress;
+    pass.remaining = gCollection.count;
     pass.reference = static_cast<ReferenceSignature*>(RasMalloc(sizeof(ReferenceSignature)));
-    if (!pass.reference) {
+    pass.referenceCells = static_cast<ScreenCells*>(RasMalloc(sizeof(ScreenCells) * 4));
+    if (!pass.reference || !pass.referenceCells) {
+        RasFree(pass.reference);
+        RasFree(pass.referenceCells);
         return 0;
     }
     int result = 1;
@@ -279,6 +333,7 @@ int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgr
         }
     }
     RasFree(pass.reference);
+    RasFree(pass.referenceCells);
     return result;
 }
 

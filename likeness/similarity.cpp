@@ -5,7 +5,6 @@ namespace {
 constexpr double kExactScore = 1.0;
 constexpr double kSameShapeFactor = 0.975;
 constexpr double kShapeFactorFloor = 0.8;
-constexpr double kRotationFactor = 0.98;
 
 // (53 - D) / 53 for every agreement 53 - D.
 struct TermValues {
@@ -53,6 +52,8 @@ struct AgreementTables {
 
 const AgreementTables kAgreements;
 
+}  // namespace
+
 double ShapeFactor(int referenceWidth, int referenceHeight, int candidateWidth, int candidateHeight) {
     uint32_t t = static_cast<uint32_t>(candidateWidth) * static_cast<uint32_t>(referenceHeight);
     uint32_t u = static_cast<uint32_t>(candidateHeight) * static_cast<uint32_t>(referenceWidth);
@@ -62,8 +63,6 @@ double ShapeFactor(int referenceWidth, int referenceHeight, int candidateWidth, 
     double ratio = t < u ? static_cast<double>(t) / u : static_cast<double>(u) / t;
     return ratio < kShapeFactorFloor ? kShapeFactorFloor : ratio;
 }
-
-}  // namespace
 
 void BuildPairTerms(const uint8_t* referenceHalf, const uint8_t* candidateHalf, int threshold, PairTerms* terms) {
     const AgreementTable& table = threshold == kGreyThreshold ? kAgreements.grey : kAgreements.colour;

@@ -5,6 +5,8 @@
 constexpr int kLargestDistance = 53;  // whole part of sqrt(3 x 31 x 31)
 constexpr int kColourThreshold = 8;
 constexpr int kGreyThreshold = 24;
+// A turned score counts lowered by this factor.
+constexpr double kRotationFactor = 0.98;
 
 // The agreement of every pair of palette indices (reference index first)
 // for one kind of pass, as 53 - D, so that a pass over the cells is a
@@ -34,6 +36,10 @@ void StartCandidateTerms(const ReferenceSignature& reference,
                          const ComparisonForm& candidate,
                          const SignatureParams& params,
                          CandidateTerms* terms);
+
+// The factor by which a score is lowered for a candidate of another size or
+// shape than the reference (1 for the same size).
+double ShapeFactor(int referenceWidth, int referenceHeight, int candidateWidth, int candidateHeight);
 
 // The score in per cent of one turn of the reference against the candidate,
 // with the size and shape correction.

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "likeness/index_packing.h"
+#include "likeness/signature_expand.h"
 #include "likeness/signature_types.h"
+#include "likeness/tests/measure_fixtures.h"
+#include "likeness/tests/plain_grouping.h"
 #include "likeness/tests/search_fixture.h"
 
 namespace {
@@ -23,6 +28,51 @@ StoredSignature Stripes(int from, int to) {
 
 void Collect(const char* path, double whiteScore, const StoredSignature& s) {
     ASSERT_EQ(1, CollectImage(path, whiteScore, 1, 64, 64, 2, s.palette, s.map, nullptr, nullptr));
+}
+
+// The map of an entry turned by quarterTurns x 90 degrees.
+SignatureEntry Turned(const SignatureEntry& from, int quarterTurns) {
+    SignatureEntry turned = from;
+    uint8_t indices[1024], out[1024];
+    UnpackIndexMap(from.colour.map, 1024, indices);
+    TurnMap(indices, 32, quarterTurns, out);
+    PackIndexMap(out, 1024, turned.colour.map);
+    PackIndexMap(out, 1024, turned.grey.map);
+    if (quarterTurns % 2) {
+        turned.width = from.height;
+        turned.height = from.width;
+    }
+    return turned;
+}
+
+// Families of near copies (some turned, some resized) among unrelated
+// pictures, all with white scores close enough to meet in the window.
+std::vector<PlainPicture> MixedCollection(std::mt19937& random, int families, bool withGrey) {
+    const int sizes[][2] = {{640, 480}, {800, 600}, {480, 640}, {1024, 768}};
+    std::vector<PlainPicture> pictures;
+    for (int f = 0; f < families; ++f) {
+        const int* size = sizes[random() % 4];
+        SignatureEntry original = RandomEntry(random, size[0], size[1]);
+        int copies = static_cast<int>(random() % 6);
+        for (int c = 0; c <= copies; ++c) {
+            SignatureEntry copy = c == 0 ? original : NearCopy(random, original, c % 3, 4 + 3 * c);
+            if (c == 3) {
+                copy = Turned(copy, 1 + static_cast<int>(random() % 3));
+            }
+            if (c == 4) {
+                copy.width *= 2;
+                copy.height *= 2;
+            }
+            if (!withGrey) {
+                copy.flags = 2;
+                copy.grey = StoredSignature{};
+            }
+            // Quarter points, so that equal white scores occur.
+            double white = 50.0 + static_cast<double>(random() % 12) / 4;
+            pictures.push_back({"f" + std::to_string(f) + "c" + std::to_string(c), white, copy});
+        }
+    }
+    return pictures;
 }
 
 // Every test starts with an empty record and collection and leaves the
@@ -68,4 +118,38 @@ TEST_F(Grouping, StopStillReportsTheGroupBeingBuilt) {
     ASSERT_EQ(1u, Record().groups.size());
     EXPECT_EQ(1u, Record().groups[0].members.size());
     EXPECT_EQ(2u, Record().progress.size()) << "progress once more after the group";
+}
+
+// The grouping pass gives exactly the groups, scores and progress of the
+// plain pass that scores every pair in the window in full.
+TEST_F(Grouping, GroupsEqualThePlainPass) {
+    std::mt19937 random(20261218);
+    int members = 0;
+    for (int mode : {2, 4}) {
+        for (int rotations : {0, 1}) {
+            std::vector<PlainPicture> pictures = MixedCollection(random, 30, mode == 4);
+            std::vector<std::pair<int, int>> plainProgress;
+            std::vector<RunRecord::Group> plain = PlainGroups(pictures, rotations, mode, &plainProgress);
+
+            ResetRecord();
+            for (const PlainPicture& p : pictures) {
+                const SignatureEntry& e = p.entry;
+                bool grey = (e.flags & kSignatureHasGrey) != 0;
+                ASSERT_EQ(1, CollectImage(p.path.c_str(), p.whiteScore, e.writeTime, e.width, e.height,
+                                          static_cast<int>(e.flags), e.colour.palette, e.colour.map,
+                                          grey ? e.grey.palette : nullptr, grey ? e.grey.map : nullptr));
+            }
+            ASSERT_EQ(1, RunGroupingPass(rotations, RecordGroup, RecordProgress, mode));
+            const std::vector<RunRecord::Group>& fast = Record().groups;
+            ASSERT_EQ(plain.size(), fast.size()) << "mode " << mode << " rotations " << rotations;
+            for (size_t g = 0; g < plain.size(); ++g) {
+                EXPECT_EQ(plain[g].reference, fast[g].reference);
+                EXPECT_EQ(plain[g].members, fast[g].members) << "group of " << plain[g].reference;
+                members += static_cast<int>(plain[g].members.size());
+            }
+            EXPECT_EQ(plainProgress, Record().progress);
+            EmptyCollection();
+        }
+    }
+    EXPECT_GT(members, 50) << "the collections hold many groups";
 }
