@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_engine.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/console.h"
@@ -139,11 +140,9 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
     WatchInterrupt();
     int result;
     if (options.command == CliOptions::kSearch) {
-        result = LKLikeness(source.c_str(), folder.c_str(), options.subfolders, options.rate, options.next,
-                            options.rotations, KeepHit, ShowProgress, options.mode);
+        result = RunEngineSearch(options, source.c_str(), folder.c_str(), KeepHit, ShowProgress);
     } else {
-        result =
-            LKLikenessAll(folder.c_str(), options.subfolders, options.rotations, KeepGroup, ShowProgress, options.mode);
+        result = RunEngineGroups(options, folder.c_str(), KeepGroup, ShowProgress);
     }
     EndProgressLine();
 

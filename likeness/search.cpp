@@ -30,7 +30,7 @@ int RunSearch(const char* sourcePath,
               int includeSubfolders,
               double rate,
               unsigned nextCount,
-              int includeRotations) {
+              int forms) {
     if (!folder) {
         return 0;
     }
@@ -54,8 +54,7 @@ int RunSearch(const char* sourcePath,
     OpenExtraResults(&extra, nextCount < total ? nextCount : total);
 
     WalkRequest request = {
-        &source, reference, includeSubfolders, includeRotations, rate, CandidateHitSink{ReportThroughHitGate, nullptr},
-        &extra};
+        &source, reference, includeSubfolders, forms, rate, CandidateHitSink{ReportThroughHitGate, nullptr}, &extra};
     int result = WalkFolders(request, folder);
     if (result) {
         ReportExtraResults(extra);

@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kWhiteSide = 32;
 constexpr double kScoreWindow = 1.0;
-constexpr double kGroupThreshold = 90.0;
+// The picture as it is, its three turns and the four turns of its mirror.
+constexpr int kScreenForms = 8;
 constexpr unsigned kFirstCollectionCapacity = 8;
 constexpr unsigned kFirstGroupCapacity = 8;
 
@@ -206,27 +207,37 @@ SignatureEntry EntryOf(const CollectedImage& image, char* name) {
 }
 
 struct GroupingPass {
-    int includeRotations;
+    int forms;
+    double threshold;
+    double recordFrom;  // the rate at which the evaluation reports a pair score
     LikenessGroupProc group;
     LikenessProgressProc progress;
     unsigned remaining;
     ReferenceSignature* reference;
-    ScreenCells* referenceCells;  // one per turn
-    ScreenTurn turns[4];
+    ScreenCells* referenceCells;  // one per form
+    ScreenTurn turns[kScreenForms];
     int turnCount;
 };
 
-// Lays out the reference's turns for the screen, each with the size the
-// measure gives it and the factor of a turned score.
+// Lays out the forms of the reference the pass compares for the screen,
+// each with the size the measure gives it and the factor of its score.
 void ScreenReference(GroupingPass* pass, const CollectedImage& image, bool power) {
     const ReferenceSignature& reference = *pass->reference;
-    pass->turnCount = pass->includeRotations ? 4 : 1;
-    for (int turn = 0; turn < pass->turnCount; ++turn) {
-        BuildScreenCells(reference.colourPalette, reference.colourMaps[turn], reference.greyPalette,
-                         reference.greyMaps[turn], power, &pass->referenceCells[turn]);
+    pass->turnCount = 0;
+    auto add = [&](const uint8_t* colourMap, const uint8_t* greyMap, int turn, bool mirrored) {
+        ScreenCells* cells = &pass->referenceCells[pass->turnCount];
+        BuildScreenCells(reference.colourPalette, colourMap, reference.greyPalette, greyMap, power, cells);
         bool swapped = turn % 2 == 1;
-        pass->turns[turn] = ScreenTurn{&pass->referenceCells[turn], swapped ? image.height : image.width,
-                                       swapped ? image.width : image.height, turn == 0 ? 1.0 : kRotationFactor};
+        pass->turns[pass->turnCount++] =
+            ScreenTurn{cells, swapped ? image.height : image.width, swapped ? image.width : image.height,
+                       turn == 0 && !mirrored ? 1.0 : kRotationFactor};
+    };
+    const bool turns = (pass->forms & kCompareTurns) != 0;
+    for (int turn = 0; turn < (turns ? 4 : 1); ++turn) {
+        add(reference.colourMaps[turn], reference.greyMaps[turn], turn, false);
+    }
+    for (int turn = 0; (pass->forms & kCompareMirrors) && turn < (turns ? 4 : 1); ++turn) {
+        add(reference.mirroredColourMaps[turn], reference.mirroredGreyMaps[turn], turn, true);
     }
 }
 
@@ -272,17 +283,17 @@ int GroupAround(GroupingPass* pass, unsigned i) {
         double pairScore = 0;
         const ScreenCells* cells = CandidateCells(&images[j], power);
         if (!cells || PairMayReach(pass->turns, pass->turnCount, *cells, images[j].width, images[j].height,
-                                   kGroupThreshold, power)) {
+                                   pass->threshold, power)) {
             static SignatureEntry candidate;
             candidate = EntryOf(images[j], images[j].path);
             if (!EvaluateCandidate(images[i].path, "", *pass->reference, images[i].width, images[i].height, candidate,
-                                   "", pass->includeRotations, kScoreWindow,
-                                   CandidateHitSink{RecordPairScore, &pairScore}, params, nullptr)) {
+                                   "", pass->forms, pass->recordFrom, CandidateHitSink{RecordPairScore, &pairScore},
+                                   params, nullptr)) {
                 result = 0;
                 break;
             }
         }
-        if (pairScore >= kGroupThreshold) {
+        if (pairScore >= pass->threshold) {
             if (!AddMember(&group, images[j].path, pairScore)) {
                 break;
             }
@@ -311,15 +322,17 @@ int GroupAround(GroupingPass* pass, unsigned i) {
 
 }  // namespace
 
-int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgressProc progress, int mode) {
+int RunGroupingPass(int forms, LikenessGroupProc group, LikenessProgressProc progress, int mode, double threshold) {
     StartRun(nullptr, nullptr, progress, mode);
     GroupingPass pass = {};
-    pass.includeRotations = includeRotations;
+    pass.forms = forms;
+    pass.threshold = threshold;
+    pass.recordFrom = threshold < kScoreWindow ? threshold : kScoreWindow;
     pass.group = group;
     pass.progress = progress;
     pass.remaining = gCollection.count;
     pass.reference = static_cast<ReferenceSignature*>(RasMalloc(sizeof(ReferenceSignature)));
-    pass.referenceCells = static_cast<ScreenCells*>(RasMalloc(sizeof(ScreenCells) * 4));
+    pass.referenceCells = static_cast<ScreenCells*>(RasMalloc(sizeof(ScreenCells) * kScreenForms));
     if (!pass.reference || !pass.referenceCells) {
         RasFree(pass.reference);
         RasFree(pass.referenceCells);
@@ -339,10 +352,11 @@ int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgr
 
 int RunSearchAll(const char* folder,
                  int includeSubfolders,
-                 int includeRotations,
+                 int forms,
                  LikenessGroupProc group,
                  LikenessProgressProc progress,
-                 int mode) {
+                 int mode,
+                 double threshold) {
     EmptyCollection();
     char whitePath[kPathBufferSize];
     if (!MakeWhiteReference(whitePath)) {
@@ -353,7 +367,7 @@ int RunSearchAll(const char* folder,
     DeleteFileAt(whitePath);
     int result = 0;
     if (firstPass && gCollection.count > 0) {
-        result = RunGroupingPass(includeRotations, group, progress, mode);
+        result = RunGroupingPass(forms, group, progress, mode, threshold);
     }
     EmptyCollection();
     return result;

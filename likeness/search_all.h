@@ -4,15 +4,20 @@
 
 #include "likeness/likeness.h"
 
+// The score at which a picture joins a group.
+constexpr double kGroupThreshold = 90.0;
+
 // The search-all run behind LKLikenessAll: every picture is scored against
 // a plain white reference, then each is compared only with the pictures of
 // nearly the same white score; those reaching 90 per cent form its group.
+// forms are the kCompare flags of the measure.
 int RunSearchAll(const char* folder,
                  int includeSubfolders,
-                 int includeRotations,
+                 int forms,
                  LikenessGroupProc group,
                  LikenessProgressProc progress,
-                 int mode);
+                 int mode,
+                 double threshold = kGroupThreshold);
 
 // The parts of the run, reachable by the tests.
 
@@ -33,7 +38,11 @@ unsigned CollectedCount();
 
 // Groups the collected pictures, reporting each group with members; the
 // pictures are used up. Answers 0 when a callback stopped the pass.
-int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgressProc progress, int mode);
+int RunGroupingPass(int forms,
+                    LikenessGroupProc group,
+                    LikenessProgressProc progress,
+                    int mode,
+                    double threshold = kGroupThreshold);
 
 // Frees what the collection still holds.
 void EmptyCollection();

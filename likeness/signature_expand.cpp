@@ -73,19 +73,34 @@ void TurnMap(const uint8_t* in, int side, int quarterTurns, uint8_t* out) {
     }
 }
 
+void MirrorMap(const uint8_t* in, int side, uint8_t* out) {
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) {
+            out[r * side + c] = in[r * side + (side - 1 - c)];
+        }
+    }
+}
+
 static void TurnAllMaps(uint8_t (*maps)[kSignatureCells]) {
     for (int turn = 1; turn < 4; ++turn) {
         TurnMap(maps[0], kSignatureSide, turn, maps[turn]);
     }
 }
 
+static void MirrorAllMaps(const uint8_t* map, uint8_t (*mirrored)[kSignatureCells]) {
+    MirrorMap(map, kSignatureSide, mirrored[0]);
+    TurnAllMaps(mirrored);
+}
+
 void BuildReference(const SignatureEntry& entry, const SignatureParams& params, ReferenceSignature* reference) {
     ExpandPalette(entry.colour.palette, reference->colourPalette);
     UnpackIndexMap(entry.colour.map, kSignatureCells, reference->colourMaps[0]);
     TurnAllMaps(reference->colourMaps);
+    MirrorAllMaps(reference->colourMaps[0], reference->mirroredColourMaps);
     if (params.mode == LikenessModePower) {
         ExpandPalette(entry.grey.palette, reference->greyPalette);
         UnpackIndexMap(entry.grey.map, kSignatureCells, reference->greyMaps[0]);
         TurnAllMaps(reference->greyMaps);
+        MirrorAllMaps(reference->greyMaps[0], reference->mirroredGreyMaps);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -44,7 +45,49 @@ CliResult RunTool(std::vector<std::string> args) {
     return result;
 }
 
+// The four quarters picture mirrored left to right.
+std::string MirroredQuartersBmp(int width, int height) {
+    std::string plain = QuartersBmp(width, height);
+    std::string mirrored = plain;
+    int stride = (width * 3 + 3) / 4 * 4;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int b = 0; b < 3; ++b) {
+                mirrored[54 + y * stride + 3 * x + b] = plain[54 + y * stride + 3 * (width - 1 - x) + b];
+            }
+        }
+    }
+    return mirrored;
+}
+
+// The score of the line of path in plain search output, -1 when absent.
+double ScoreOf(const std::string& out, const std::string& path) {
+    size_t at = out.find("\t" + path + "\n");
+    if (at == std::string::npos) {
+        return -1;
+    }
+    size_t start = out.rfind('\n', at);
+    return atof(out.c_str() + (start == std::string::npos ? 0 : start + 1));
+}
+
 }  // namespace
+
+TEST(LikenessCli, MirrorsFindsTheMirrorImage) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 48));
+    WriteFileBytes(dir.Child("mirrored.bmp"), MirroredQuartersBmp(64, 48));
+    CliResult without = RunTool({"search", "--rotations", dir.Child("source.bmp"), dir.path()});
+    CliResult with = RunTool({"search", "--mirrors", dir.Child("source.bmp"), dir.path()});
+    ASSERT_EQ(0, without.status) << without.err;
+    ASSERT_EQ(0, with.status) << with.err;
+    EXPECT_LT(ScoreOf(without.out, dir.Child("mirrored.bmp")), 70.0) << without.out;
+    EXPECT_GE(ScoreOf(with.out, dir.Child("mirrored.bmp")), 98.0) << with.out;
+
+    CliResult groups = RunTool({"groups", "--mirrors", dir.path()});
+    ASSERT_EQ(0, groups.status) << groups.err;
+    EXPECT_EQ(1, std::count(groups.out.begin(), groups.out.end(), '\n')) << groups.out;
+    EXPECT_EQ("", RunTool({"groups", dir.path()}).out);
+}
 
 TEST(LikenessCli, SearchPrintsHitsAndExtraResults) {
     TempDir dir;

@@ -7,7 +7,7 @@
 #include "likeness/tests/naive_measure.h"
 
 std::vector<RunRecord::Group> PlainGroups(const std::vector<PlainPicture>& pictures,
-                                          int rotations,
+                                          int forms,
                                           int mode,
                                           std::vector<std::pair<int, int>>* progress) {
     // Collection order: each picture inserted by its white score, highest
@@ -41,7 +41,7 @@ std::vector<RunRecord::Group> PlainGroups(const std::vector<PlainPicture>& pictu
             const SignatureEntry& e = order[j].entry;
             ExpandSignature(e.colour, mode == 4 ? &e.grey : nullptr, candidate.get());
             double score = NaiveScore(*reference, order[i].entry.width, order[i].entry.height, *candidate, e.width,
-                                      e.height, rotations, mode);
+                                      e.height, forms, mode);
             if (score >= 90.0) {
                 group.members.push_back({order[j].path, score});
                 used[j] = true;

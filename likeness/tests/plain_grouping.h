@@ -19,6 +19,6 @@ struct PlainPicture {
 // picture given to the first reference that reaches 90 with it. The
 // progress the pass reports goes to progress.
 std::vector<RunRecord::Group> PlainGroups(const std::vector<PlainPicture>& pictures,
-                                          int rotations,
+                                          int forms,
                                           int mode,
                                           std::vector<std::pair<int, int>>* progress);

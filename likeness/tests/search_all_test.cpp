@@ -7,6 +7,7 @@
 #include "likeness/index_packing.h"
 #include "likeness/signature_expand.h"
 #include "likeness/signature_types.h"
+#include "likeness/similarity.h"
 #include "likeness/tests/measure_fixtures.h"
 #include "likeness/tests/plain_grouping.h"
 #include "likeness/tests/search_fixture.h"
@@ -62,6 +63,13 @@ std::vector<PlainPicture> MixedCollection(std::mt19937& random, int families, bo
             if (c == 4) {
                 copy.width *= 2;
                 copy.height *= 2;
+            }
+            if (c == 5) {
+                uint8_t indices[1024], mirrored[1024];
+                UnpackIndexMap(copy.colour.map, 1024, indices);
+                MirrorMap(indices, 32, mirrored);
+                PackIndexMap(mirrored, 1024, copy.colour.map);
+                PackIndexMap(mirrored, 1024, copy.grey.map);
             }
             if (!withGrey) {
                 copy.flags = 2;
@@ -126,10 +134,10 @@ TEST_F(Grouping, GroupsEqualThePlainPass) {
     std::mt19937 random(20261218);
     int members = 0;
     for (int mode : {2, 4}) {
-        for (int rotations : {0, 1}) {
+        for (int forms : {0, kCompareTurns, kCompareMirrors, kCompareTurns | kCompareMirrors}) {
             std::vector<PlainPicture> pictures = MixedCollection(random, 30, mode == 4);
             std::vector<std::pair<int, int>> plainProgress;
-            std::vector<RunRecord::Group> plain = PlainGroups(pictures, rotations, mode, &plainProgress);
+            std::vector<RunRecord::Group> plain = PlainGroups(pictures, forms, mode, &plainProgress);
 
             ResetRecord();
             for (const PlainPicture& p : pictures) {
@@ -139,9 +147,9 @@ TEST_F(Grouping, GroupsEqualThePlainPass) {
                                           static_cast<int>(e.flags), e.colour.palette, e.colour.map,
                                           grey ? e.grey.palette : nullptr, grey ? e.grey.map : nullptr));
             }
-            ASSERT_EQ(1, RunGroupingPass(rotations, RecordGroup, RecordProgress, mode));
+            ASSERT_EQ(1, RunGroupingPass(forms, RecordGroup, RecordProgress, mode));
             const std::vector<RunRecord::Group>& fast = Record().groups;
-            ASSERT_EQ(plain.size(), fast.size()) << "mode " << mode << " rotations " << rotations;
+            ASSERT_EQ(plain.size(), fast.size()) << "mode " << mode << " forms " << forms;
             for (size_t g = 0; g < plain.size(); ++g) {
                 EXPECT_EQ(plain[g].reference, fast[g].reference);
                 EXPECT_EQ(plain[g].members, fast[g].members) << "group of " << plain[g].reference;

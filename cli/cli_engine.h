@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/cli_options.h"
+#include "likeness/likeness.h"
+
+// The engine's runs as the command line asks for them. The command line
+// links the engine itself, so it can reach what the library's two exports
+// leave out: the mirror image of the reference, another group threshold and
+// the thorough grouping. Each answers as the matching export does.
+
+int RunEngineSearch(const CliOptions& options,
+                    const char* source,
+                    const char* folder,
+                    LikenessHitProc hit,
+                    LikenessProgressProc progress);
+
+int RunEngineGroups(const CliOptions& options,
+                    const char* folder,
+                    LikenessGroupProc group,
+                    LikenessProgressProc progress);
