@@ -4,6 +4,7 @@
 #include "likeness/search.h"
 #include "likeness/search_all.h"
 #include "likeness/similarity.h"
+#include "likeness/thorough_groups.h"
 
 namespace {
 
@@ -26,5 +27,9 @@ int RunEngineGroups(const CliOptions& options,
                     const char* folder,
                     LikenessGroupProc group,
                     LikenessProgressProc progress) {
+    if (options.thorough) {
+        return RunThoroughGroups(folder, options.subfolders, FormsOf(options), options.rate, group, progress,
+                                 options.mode);
+    }
     return RunSearchAll(folder, options.subfolders, FormsOf(options), group, progress, options.mode, options.rate);
 }

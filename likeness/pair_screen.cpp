@@ -146,12 +146,16 @@ void SumBlock(const ScreenCells& reference, const ScreenCells& candidate, int fr
 
 #endif
 
+// False when the turn cannot bring the pair to the threshold; otherwise
+// every cell was added and *wholeScore is the turn's score (lowered by its
+// factor) from the whole-number sums.
 bool TurnMayReach(const ScreenTurn& turn,
                   const ScreenCells& candidate,
                   int candidateWidth,
                   int candidateHeight,
                   double threshold,
-                  bool power) {
+                  bool power,
+                  double* wholeScore) {
     double scale = turn.factor * ShapeFactor(turn.width, turn.height, candidateWidth, candidateHeight);
     double needed = threshold - kScreenMargin;
     if (100.0 * scale < needed) {
@@ -174,6 +178,8 @@ bool TurnMayReach(const ScreenTurn& turn,
             return false;
         }
     }
+    int whole = rawWeight * (sums.raw + sums.stretched) + greyWeight * sums.grey;
+    *wholeScore = sums.raw == fullRaw ? 100.0 * scale : 100.0 * scale * whole / (static_cast<double>(parts) * fullRaw);
     return true;
 }
 
@@ -202,6 +208,31 @@ void BuildScreenCells(const uint8_t* colourPalette,
     }
 }
 
+int BuildScreenForms(const ReferenceSignature& reference,
+                     int width,
+                     int height,
+                     int forms,
+                     bool power,
+                     ScreenCells* cells,
+                     ScreenTurn* turns) {
+    int count = 0;
+    auto add = [&](const uint8_t* colourMap, const uint8_t* greyMap, int turn, bool mirrored) {
+        BuildScreenCells(reference.colourPalette, colourMap, reference.greyPalette, greyMap, power, &cells[count]);
+        bool swapped = turn % 2 == 1;
+        turns[count] = ScreenTurn{&cells[count], swapped ? height : width, swapped ? width : height,
+                                  turn == 0 && !mirrored ? 1.0 : kRotationFactor};
+        ++count;
+    };
+    const bool turnsToo = (forms & kCompareTurns) != 0;
+    for (int turn = 0; turn < (turnsToo ? 4 : 1); ++turn) {
+        add(reference.colourMaps[turn], reference.greyMaps[turn], turn, false);
+    }
+    for (int turn = 0; (forms & kCompareMirrors) && turn < (turnsToo ? 4 : 1); ++turn) {
+        add(reference.mirroredColourMaps[turn], reference.mirroredGreyMaps[turn], turn, true);
+    }
+    return count;
+}
+
 ScreenSums SumScreenCells(const ScreenCells& reference, const ScreenCells& candidate, bool power) {
     ScreenSums sums = {0, 0, 0};
     for (int block = 0; block < kBlocks; ++block) {
@@ -218,10 +249,31 @@ bool PairMayReach(const ScreenTurn* turns,
                   int candidateHeight,
                   double threshold,
                   bool power) {
+    double wholeScore;
     for (int t = 0; t < turnCount; ++t) {
-        if (TurnMayReach(turns[t], candidate, candidateWidth, candidateHeight, threshold, power)) {
+        if (TurnMayReach(turns[t], candidate, candidateWidth, candidateHeight, threshold, power, &wholeScore)) {
             return true;
         }
     }
     return false;
+}
+
+ScreenAnswer DecidePair(const ScreenTurn* turns,
+                        int turnCount,
+                        const ScreenCells& candidate,
+                        int candidateWidth,
+                        int candidateHeight,
+                        double threshold,
+                        bool power) {
+    ScreenAnswer answer = kScreenBelow;
+    double wholeScore;
+    for (int t = 0; t < turnCount; ++t) {
+        if (TurnMayReach(turns[t], candidate, candidateWidth, candidateHeight, threshold, power, &wholeScore)) {
+            if (wholeScore >= threshold + kScreenMargin) {
+                return kScreenReaches;
+            }
+            answer = kScreenUndecided;
+        }
+    }
+    return answer;
 }

@@ -52,6 +52,21 @@ struct ScreenTurn {
     double factor;
 };
 
+// The most forms a comparison tries: the picture as it is, its three turns
+// and the four turns of its mirror image.
+constexpr int kScreenForms = 8;
+
+// The forms of a reference that a comparison tries (kCompare flags), in the
+// order the measure tries them, laid out into cells (room for kScreenForms)
+// and described in turns (as many). Answers how many forms there are.
+int BuildScreenForms(const ReferenceSignature& reference,
+                     int width,
+                     int height,
+                     int forms,
+                     bool power,
+                     ScreenCells* cells,
+                     ScreenTurn* turns);
+
 // False when no form of the reference can bring the candidate to the
 // threshold; true when the measure must decide.
 bool PairMayReach(const ScreenTurn* turns,
@@ -61,3 +76,15 @@ bool PairMayReach(const ScreenTurn* turns,
                   int candidateHeight,
                   double threshold,
                   bool power);
+
+// Whether the pair reaches the threshold through any of the forms, as far
+// as the whole-number sums tell: a pair within a hair of the threshold is
+// left to the measure.
+enum ScreenAnswer { kScreenBelow, kScreenReaches, kScreenUndecided };
+ScreenAnswer DecidePair(const ScreenTurn* turns,
+                        int turnCount,
+                        const ScreenCells& candidate,
+                        int candidateWidth,
+                        int candidateHeight,
+                        double threshold,
+                        bool power);

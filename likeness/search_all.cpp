@@ -19,21 +19,8 @@ namespace {
 
 constexpr int kWhiteSide = 32;
 constexpr double kScoreWindow = 1.0;
-// The picture as it is, its three turns and the four turns of its mirror.
-constexpr int kScreenForms = 8;
 constexpr unsigned kFirstCollectionCapacity = 8;
 constexpr unsigned kFirstGroupCapacity = 8;
-
-// One picture of the first pass with its signatures; all blocks RasMalloc.
-struct CollectedImage {
-    char* path;  // null once the picture has been used
-    double score;
-    int32_t writeTime, width, height;
-    uint32_t flags;
-    StoredSignature* colour;
-    StoredSignature* grey;  // power mode only
-    ScreenCells* cells;     // laid out when first compared, freed with the copies
-};
 
 // Sorted by white-reference score, highest first. One run at a time.
 struct Collection {
@@ -140,6 +127,10 @@ unsigned CollectedCount() {
     return gCollection.count;
 }
 
+CollectedImage* CollectedImages() {
+    return gCollection.images;
+}
+
 namespace {
 
 // Writes the plain white reference picture to a new temporary file.
@@ -219,28 +210,6 @@ struct GroupingPass {
     int turnCount;
 };
 
-// Lays out the forms of the reference the pass compares for the screen,
-// each with the size the measure gives it and the factor of its score.
-void ScreenReference(GroupingPass* pass, const CollectedImage& image, bool power) {
-    const ReferenceSignature& reference = *pass->reference;
-    pass->turnCount = 0;
-    auto add = [&](const uint8_t* colourMap, const uint8_t* greyMap, int turn, bool mirrored) {
-        ScreenCells* cells = &pass->referenceCells[pass->turnCount];
-        BuildScreenCells(reference.colourPalette, colourMap, reference.greyPalette, greyMap, power, cells);
-        bool swapped = turn % 2 == 1;
-        pass->turns[pass->turnCount++] =
-            ScreenTurn{cells, swapped ? image.height : image.width, swapped ? image.width : image.height,
-                       turn == 0 && !mirrored ? 1.0 : kRotationFactor};
-    };
-    const bool turns = (pass->forms & kCompareTurns) != 0;
-    for (int turn = 0; turn < (turns ? 4 : 1); ++turn) {
-        add(reference.colourMaps[turn], reference.greyMaps[turn], turn, false);
-    }
-    for (int turn = 0; (pass->forms & kCompareMirrors) && turn < (turns ? 4 : 1); ++turn) {
-        add(reference.mirroredColourMaps[turn], reference.mirroredGreyMaps[turn], turn, true);
-    }
-}
-
 // The candidate's cells for the screen, laid out once per picture; null
 // when memory runs out (the pair is then scored in full).
 const ScreenCells* CandidateCells(CollectedImage* image, bool power) {
@@ -272,7 +241,8 @@ int GroupAround(GroupingPass* pass, unsigned i) {
     referenceEntry = EntryOf(images[i], images[i].path);
     BuildReference(referenceEntry, params, pass->reference);
     const bool power = params.mode == LikenessModePower;
-    ScreenReference(pass, images[i], power);
+    pass->turnCount = BuildScreenForms(*pass->reference, images[i].width, images[i].height, pass->forms, power,
+                                       pass->referenceCells, pass->turns);
 
     for (unsigned j = i + 1; j < count && images[j].score >= images[i].score - kScoreWindow; ++j) {
         if (!images[j].path || !images[j].colour) {
@@ -350,13 +320,7 @@ int RunGroupingPass(int forms, LikenessGroupProc group, LikenessProgressProc pro
     return result;
 }
 
-int RunSearchAll(const char* folder,
-                 int includeSubfolders,
-                 int forms,
-                 LikenessGroupProc group,
-                 LikenessProgressProc progress,
-                 int mode,
-                 double threshold) {
+int CollectPictures(const char* folder, int includeSubfolders, LikenessProgressProc progress, int mode) {
     EmptyCollection();
     char whitePath[kPathBufferSize];
     if (!MakeWhiteReference(whitePath)) {
@@ -365,6 +329,17 @@ int RunSearchAll(const char* folder,
     StartRun(nullptr, CollectImage, progress, mode);
     int firstPass = RunSearch(whitePath, folder, includeSubfolders, 0.0, 0, 0);
     DeleteFileAt(whitePath);
+    return firstPass;
+}
+
+int RunSearchAll(const char* folder,
+                 int includeSubfolders,
+                 int forms,
+                 LikenessGroupProc group,
+                 LikenessProgressProc progress,
+                 int mode,
+                 double threshold) {
+    int firstPass = CollectPictures(folder, includeSubfolders, progress, mode);
     int result = 0;
     if (firstPass && gCollection.count > 0) {
         result = RunGroupingPass(forms, group, progress, mode, threshold);

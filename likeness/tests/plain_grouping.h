@@ -1,5 +1,6 @@
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,34 @@ std::vector<RunRecord::Group> PlainGroups(const std::vector<PlainPicture>& pictu
                                           int forms,
                                           int mode,
                                           std::vector<std::pair<int, int>>* progress);
+
+// The groups of a thorough grouping worked out the plain way: every pair of
+// pictures whose layout keys lie within keyDistance bits in one of the
+// forms scored with the plain measure, the pairs at or above the threshold
+// linking their pictures, each set of linked pictures a group with its
+// first picture in collection order as the reference and the others, best
+// first, with their scores against it.
+std::vector<RunRecord::Group> PlainThoroughGroups(const std::vector<PlainPicture>& pictures,
+                                                  int forms,
+                                                  int mode,
+                                                  double threshold,
+                                                  int keyDistance);
+
+// Signatures for grouping tests.
+
+// A black and white signature: cells [from, to) white, the rest black. Any
+// two such signatures score the share of cells they agree on.
+StoredSignature Stripes(int from, int to);
+
+// The map of an entry turned by quarterTurns x 90 degrees.
+SignatureEntry Turned(const SignatureEntry& from, int quarterTurns);
+
+// A picture of 8 x 8 patches of 4 x 4 cells, each patch one of its random
+// palette colours: where it is light and where dark shows, as in a photo.
+SignatureEntry SmoothEntry(std::mt19937& random, int width, int height);
+
+// Families of near copies (turned, resized, mirrored) among unrelated
+// pictures, all with white scores close enough to meet in the search-all
+// window; the originals are smooth pictures (with milder copies) or
+// cell-by-cell noise.
+std::vector<PlainPicture> MixedCollection(std::mt19937& random, int families, bool withGrey, bool smooth);

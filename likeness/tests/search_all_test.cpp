@@ -14,73 +14,8 @@
 
 namespace {
 
-// A black and white signature: cells [from, to) white, the rest black. Any
-// two such signatures score the share of cells they agree on.
-StoredSignature Stripes(int from, int to) {
-    StoredSignature s = {};
-    SetPaletteEntry(s.palette, 1, 0x7FFF);
-    uint8_t indices[1024] = {};
-    for (int k = from; k < to; ++k) {
-        indices[k] = 1;
-    }
-    PackIndexMap(indices, 1024, s.map);
-    return s;
-}
-
 void Collect(const char* path, double whiteScore, const StoredSignature& s) {
     ASSERT_EQ(1, CollectImage(path, whiteScore, 1, 64, 64, 2, s.palette, s.map, nullptr, nullptr));
-}
-
-// The map of an entry turned by quarterTurns x 90 degrees.
-SignatureEntry Turned(const SignatureEntry& from, int quarterTurns) {
-    SignatureEntry turned = from;
-    uint8_t indices[1024], out[1024];
-    UnpackIndexMap(from.colour.map, 1024, indices);
-    TurnMap(indices, 32, quarterTurns, out);
-    PackIndexMap(out, 1024, turned.colour.map);
-    PackIndexMap(out, 1024, turned.grey.map);
-    if (quarterTurns % 2) {
-        turned.width = from.height;
-        turned.height = from.width;
-    }
-    return turned;
-}
-
-// Families of near copies (some turned, some resized) among unrelated
-// pictures, all with white scores close enough to meet in the window.
-std::vector<PlainPicture> MixedCollection(std::mt19937& random, int families, bool withGrey) {
-    const int sizes[][2] = {{640, 480}, {800, 600}, {480, 640}, {1024, 768}};
-    std::vector<PlainPicture> pictures;
-    for (int f = 0; f < families; ++f) {
-        const int* size = sizes[random() % 4];
-        SignatureEntry original = RandomEntry(random, size[0], size[1]);
-        int copies = static_cast<int>(random() % 6);
-        for (int c = 0; c <= copies; ++c) {
-            SignatureEntry copy = c == 0 ? original : NearCopy(random, original, c % 3, 4 + 3 * c);
-            if (c == 3) {
-                copy = Turned(copy, 1 + static_cast<int>(random() % 3));
-            }
-            if (c == 4) {
-                copy.width *= 2;
-                copy.height *= 2;
-            }
-            if (c == 5) {
-                uint8_t indices[1024], mirrored[1024];
-                UnpackIndexMap(copy.colour.map, 1024, indices);
-                MirrorMap(indices, 32, mirrored);
-                PackIndexMap(mirrored, 1024, copy.colour.map);
-                PackIndexMap(mirrored, 1024, copy.grey.map);
-            }
-            if (!withGrey) {
-                copy.flags = 2;
-                copy.grey = StoredSignature{};
-            }
-            // Quarter points, so that equal white scores occur.
-            double white = 50.0 + static_cast<double>(random() % 12) / 4;
-            pictures.push_back({"f" + std::to_string(f) + "c" + std::to_string(c), white, copy});
-        }
-    }
-    return pictures;
 }
 
 // Every test starts with an empty record and collection and leaves the
@@ -135,7 +70,7 @@ TEST_F(Grouping, GroupsEqualThePlainPass) {
     int members = 0;
     for (int mode : {2, 4}) {
         for (int forms : {0, kCompareTurns, kCompareMirrors, kCompareTurns | kCompareMirrors}) {
-            std::vector<PlainPicture> pictures = MixedCollection(random, 30, mode == 4);
+            std::vector<PlainPicture> pictures = MixedCollection(random, 30, mode == 4, false);
             std::vector<std::pair<int, int>> plainProgress;
             std::vector<RunRecord::Group> plain = PlainGroups(pictures, forms, mode, &plainProgress);
 
