@@ -140,9 +140,9 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
     WatchInterrupt();
     int result;
     if (options.command == CliOptions::kSearch) {
-        result = RunEngineSearch(options, source.c_str(), folder.c_str(), KeepHit, ShowProgress);
+        result = RunEngineSearch(options, source.c_str(), folder.c_str(), KeepHit, ShowProgress, Interrupted);
     } else {
-        result = RunEngineGroups(options, folder.c_str(), KeepGroup, ShowProgress);
+        result = RunEngineGroups(options, folder.c_str(), KeepGroup, ShowProgress, Interrupted);
     }
     EndProgressLine();
 
