@@ -7,9 +7,10 @@ brighter, darker, with more and less contrast, with another gamma, cropped,
 re-encoded, resized, turned and saved as PNG. Then prints, for `groups` and
 `groups --thorough` (both with --rotations), the pairwise precision, recall
 and F1 of the groups against the families, with time and peak memory. A
-second set adds a left-right mirrored copy of each photo and prints how often
-`search --mirrors` at rate 70 finds it, and the false hits with and without
-the option.
+second set holds a left-right mirrored copy of each photo; each photo is
+searched for over it and the first set at rate 70, with and without
+--mirrors: how often the mirrored copy is found, and the hits of other
+photos (false hits).
 
 usage: likeness/bench/grouping_quality.py [--cli PATH]
 """
@@ -153,28 +154,37 @@ def grouping_figures(cli, folder):
                   (label, rate, precision, recall, f1, seconds, peak))
 
 
-def mirror_figures(cli, folder):
+def mirror_figures(cli, folder, others):
+    """Searches with each photo over its mirrored copy and all the copies of
+    the first set: a hit of another photo is a false hit."""
     families = sorted(d for d in glob.glob(os.path.join(folder, "p*")) if os.path.isdir(d))
-    print("mirrors: %d photos with a mirrored copy, search at rate 70" % len(families))
+    print("mirrors: %d photos with a mirrored copy among %d other copies, search at rate 70" %
+          (len(families), len(glob.glob(os.path.join(others, "*", "*.jpg")))))
     subprocess.run([cli, "groups", "--subfolders", folder], stdout=subprocess.DEVNULL, check=True)  # caches
     for label, extra in [("without --mirrors", []), ("with --mirrors", ["--mirrors"])]:
-        found = false_hits = 0
-        for family in families:
-            source = os.path.join(family, "original.jpg")
-            out = subprocess.run([cli, "search", "--subfolders", "--next", "0", "--rate", "70"] + extra +
-                                 [source, folder], capture_output=True, text=True, check=True).stdout
-            hits = [line.split("\t")[1] for line in out.splitlines()]
-            found += os.path.join(family, "mirrored.jpg") in hits
-            false_hits += sum(1 for h in hits if family_of(h) != os.path.basename(family))
-        print("  %-18s mirrored copies found %.2f  false hits %d" % (label, found / len(families), false_hits))
+        for rotations in ([], ["--rotations"]):
+            found = false_hits = 0
+            for family in families:
+                source = os.path.join(family, "original.jpg")
+                hits = []
+                for where in (folder, others):
+                    out = subprocess.run([cli, "search", "--subfolders", "--next", "0", "--rate", "70"] + extra +
+                                         rotations + [source, where], capture_output=True, text=True,
+                                         check=True).stdout
+                    hits += [line.split("\t")[1] for line in out.splitlines()]
+                found += os.path.join(family, "mirrored.jpg") in hits
+                false_hits += sum(1 for h in hits if family_of(h) != os.path.basename(family))
+            print("  %-18s %-12s mirrored copies found %.2f  false hits %d" %
+                  (label, " ".join(rotations), found / len(families), false_hits))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", default=os.path.join(BUILD, "bin", "likeness-cli"))
     args = parser.parse_args()
-    grouping_figures(args.cli, make_set("copies", mirrors=False))
-    mirror_figures(args.cli, make_set("mirrors", mirrors=True))
+    copies = make_set("copies", mirrors=False)
+    grouping_figures(args.cli, copies)
+    mirror_figures(args.cli, make_set("mirrors", mirrors=True), copies)
 
 
 if __name__ == "__main__":
