@@ -119,10 +119,11 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstData3(const char* path,
 // answered is at least minWidth x minHeight (or the picture's own size where
 // that is smaller in a direction) and keeps the aspect ratio to within one
 // pixel; it is found as cheaply as the codec allows (a JPEG decodes at 1/2,
-// 1/4 or 1/8 scale, WIC codecs through their scaled decode), otherwise it is
-// the full picture. Reduce it further with RasConvOneDataMagSize. fullWidth
-// and fullHeight give the picture's own size. Same outcomes as
-// RasFileLoadFirstData; a placeholder gives its own size as the full size.
+// 1/4 or 1/8 scale, other pictures are reduced by area averaging while their
+// rows are decoded), so it needs far less memory than the full picture.
+// Reduce it further with RasConvOneDataMagSize. fullWidth and fullHeight give
+// the picture's own size. Same outcomes as RasFileLoadFirstData; a
+// placeholder gives its own size as the full size.
 BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReduced(const char* path,
                                                           BitMillPollProc poll,
                                                           int minWidth,
@@ -130,6 +131,19 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReduced(const char* path,
                                                           int* fileType,
                                                           int* fullWidth,
                                                           int* fullHeight);
+// The picture reduced to exactly width x height, as RasConvOneDataMagSize
+// (mode 2, area averaging) gives it from the full picture: identically where
+// the codec decodes at full size, within rounding where it decodes scaled
+// (JPEG). Rows are reduced while they are decoded. A 24-bit block, or the
+// placeholder of RasFileLoadFirstData with its outcomes; null also for a
+// size that is not positive.
+BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReducedTo(const char* path,
+                                                            BitMillPollProc poll,
+                                                            int width,
+                                                            int height,
+                                                            int* fileType,
+                                                            int* fullWidth,
+                                                            int* fullHeight);
 // For vector pictures: the first picture rendered to fit width x height. The
 // layer knows no vector formats, so it decodes raster pictures and fits them
 // into the box (never enlarging). imageWidth/imageHeight give the picture's own
