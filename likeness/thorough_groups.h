@@ -3,8 +3,9 @@
 #include "likeness/likeness.h"
 
 // Pairs whose layout keys differ in more bits than this in every form are
-// not compared; the key index finds every pair within it.
-constexpr int kThoroughKeyDistance = 11;
+// not compared. The key index meets every key within 11 bits and most of
+// those a little further (a picture's copy cropped or re-toned strongly).
+constexpr int kThoroughKeyDistance = 20;
 
 // A thorough grouping of the pictures of a folder tree: unlike the
 // search-all run, which compares a picture only with those of nearly the
