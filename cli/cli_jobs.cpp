@@ -26,6 +26,9 @@ constexpr int kListingIsFolder = 2;
 // for one another and memory stays small.
 constexpr size_t kPicturesPerWorker = 64;
 constexpr size_t kBatchFolders = 256;
+// More workers than this only cost memory: the disk and the cores are
+// busy long before.
+constexpr unsigned kMostWorkers = 256;
 
 // One picture whose signature a run would compute.
 struct Job {
@@ -205,7 +208,7 @@ int PrepareSignatures(const char* folder,
     StartRun(nullptr, nullptr, nullptr, mode);
     Preparation preparation;
     preparation.params = RunParams();
-    preparation.workers = workers;
+    preparation.workers = workers < kMostWorkers ? workers : kMostWorkers;
     preparation.progress = progress;
     preparation.stop = stop;
     preparation.visited = OpenVisitedFolders();

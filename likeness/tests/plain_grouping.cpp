@@ -180,7 +180,13 @@ std::vector<RunRecord::Group> PlainGroups(const std::vector<PlainPicture>& pictu
                                           int forms,
                                           int mode,
                                           std::vector<std::pair<int, int>>* progress) {
-    std::vector<PlainPicture> order = InCollectionOrder(pictures);
+    return PlainGroupsInOrder(InCollectionOrder(pictures), forms, mode, progress);
+}
+
+std::vector<RunRecord::Group> PlainGroupsInOrder(const std::vector<PlainPicture>& order,
+                                                 int forms,
+                                                 int mode,
+                                                 std::vector<std::pair<int, int>>* progress) {
     const int count = static_cast<int>(order.size());
     std::vector<bool> used(order.size(), false);
     int dealt = 0;

@@ -24,6 +24,12 @@ std::vector<RunRecord::Group> PlainGroups(const std::vector<PlainPicture>& pictu
                                           int mode,
                                           std::vector<std::pair<int, int>>* progress);
 
+// The same for pictures given in collection order already.
+std::vector<RunRecord::Group> PlainGroupsInOrder(const std::vector<PlainPicture>& order,
+                                                 int forms,
+                                                 int mode,
+                                                 std::vector<std::pair<int, int>>* progress);
+
 // The groups of a thorough grouping worked out the plain way: every pair of
 // pictures whose layout keys lie within keyDistance bits in one of the
 // forms scored with the plain measure, the pairs at or above the threshold

@@ -9,13 +9,46 @@
 #include "likeness/signature_types.h"
 #include "likeness/similarity.h"
 #include "likeness/tests/measure_fixtures.h"
+#include "likeness/tests/picture_files.h"
 #include "likeness/tests/plain_grouping.h"
 #include "likeness/tests/search_fixture.h"
+#include "testsupport/test_support.h"
 
 namespace {
 
 void Collect(const char* path, double whiteScore, const StoredSignature& s) {
     ASSERT_EQ(1, CollectImage(path, whiteScore, 1, 64, 64, 2, s.palette, s.map, nullptr, nullptr));
+}
+
+// A picture of its own for every number, and its near copies for every
+// shade: bands of colours that depend on n, lightened by shade.
+std::string BandsBmp(int n, int shade, int width, int height) {
+    return BmpBytes(width, height, [n, shade](int x, int y) {
+        int band = (x / 7 + y / 5 + n) % 4;
+        auto tone = [shade](int v) { return static_cast<uint8_t>(v + shade > 255 ? 255 : v + shade); };
+        return Rgb{tone(50 * band + n * 11 % 40), tone(190 - 40 * band), tone(n * 53 % 200)};
+    });
+}
+
+// The collection as the first pass left it, as plain pictures in its order.
+std::vector<PlainPicture> CollectedPictures() {
+    std::vector<PlainPicture> pictures;
+    const CollectedImage* images = CollectedImages();
+    for (unsigned i = 0; i < CollectedCount(); ++i) {
+        PlainPicture p;
+        p.path = images[i].path;
+        p.whiteScore = images[i].score;
+        p.entry = SignatureEntry{};
+        p.entry.width = images[i].width;
+        p.entry.height = images[i].height;
+        p.entry.flags = images[i].flags;
+        p.entry.colour = *images[i].colour;
+        if (images[i].grey) {
+            p.entry.grey = *images[i].grey;
+        }
+        pictures.push_back(p);
+    }
+    return pictures;
 }
 
 // Every test starts with an empty record and collection and leaves the
@@ -95,4 +128,41 @@ TEST_F(Grouping, GroupsEqualThePlainPass) {
         }
     }
     EXPECT_GT(members, 50) << "the collections hold many groups";
+}
+
+// A tree of picture files, collected by the first pass and grouped: the
+// groups, scores and progress are those of the plain pass on the same
+// collection.
+TEST_F(Grouping, TreeGroupsEqualThoseOfThePlainPass) {
+    TempDir dir;
+    std::string sub = dir.MakeDir("sub");
+    for (int n = 0; n < 12; ++n) {
+        for (int shade = 0; shade < 3; ++shade) {
+            std::string name = "b" + std::to_string(n) + "_" + std::to_string(shade) + ".bmp";
+            WriteFileBytes(JoinPath(shade == 1 ? sub : dir.path(), name), BandsBmp(n, 6 * shade, 64 + shade, 48));
+        }
+    }
+    WriteFileBytes(dir.Child("quarters.bmp"), QuartersBmp(48, 48));
+    WriteFileBytes(JoinPath(sub, "quarters_turned.bmp"), QuartersBmpTurned(48, 48));
+    int members = 0;
+    for (int mode : {2, 4}) {
+        for (int forms : {0, kCompareTurns | kCompareMirrors}) {
+            ASSERT_EQ(1, CollectPictures(dir.path().c_str(), 1, RecordProgress, mode));
+            ASSERT_EQ(38u, CollectedCount());
+            std::vector<std::pair<int, int>> plainProgress;
+            std::vector<RunRecord::Group> plain = PlainGroupsInOrder(CollectedPictures(), forms, mode, &plainProgress);
+            ResetRecord();
+            ASSERT_EQ(1, RunGroupingPass(forms, RecordGroup, RecordProgress, mode));
+            ASSERT_EQ(plain.size(), Record().groups.size()) << "mode " << mode << " forms " << forms;
+            for (size_t g = 0; g < plain.size(); ++g) {
+                EXPECT_EQ(plain[g].reference, Record().groups[g].reference);
+                EXPECT_EQ(plain[g].members, Record().groups[g].members);
+                members += static_cast<int>(plain[g].members.size());
+            }
+            EXPECT_EQ(plainProgress, Record().progress);
+            EmptyCollection();
+            ResetRecord();
+        }
+    }
+    EXPECT_GT(members, 10) << "the tree holds groups";
 }
