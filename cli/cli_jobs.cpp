@@ -91,6 +91,17 @@ void ComputeJobs(Preparation* preparation) {
     }
 }
 
+// As the run's walk: devices, FIFOs and sockets are never read (opening one
+// may block for ever), and a file whose path does not fit is not looked up.
+bool IsDevice(const VexFindData& entry) {
+    return (entry.dwFileAttributes & VEX_ATTRIBUTE_DEVICE) != 0;
+}
+
+bool PathFits(const char* folder, const char* name) {
+    char path[kPathBufferSize];
+    return JoinFolderAndName(path, sizeof path, folder, name);
+}
+
 // Stores the batch's signatures folder by folder in walk order, as the
 // run's lookups would, and closes (saves) each cache. After a picture that
 // could not be computed nothing more is stored and the later folders are
@@ -163,7 +174,7 @@ void PrepareFolder(Preparation* preparation, const char* folder, int includeSubf
                 if (includeSubfolders) {
                     subfolders.push_back(name);
                 }
-            } else if (!IsExcludedName(name)) {
+            } else if (!IsDevice(found) && !IsExcludedName(name) && PathFits(folder, name)) {
                 int writeTime = VexFindGetTimeWrite(&found);
                 if (!SignatureIsCurrent(cache, name, writeTime, preparation->params)) {
                     preparation->jobs.push_back(Job{cache->folder, name, writeTime, 0, {}});

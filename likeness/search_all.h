@@ -36,9 +36,9 @@ struct CollectedImage {
 };
 
 // The first pass: empties the collection, then scores every picture of the
-// folder tree against a plain white picture written to a temporary file
-// (deleted again), collecting each with its signatures. Answers 1 when the
-// pass went through.
+// folder tree against a plain white picture written into a temporary folder
+// of its own (removed as soon as its signature is taken), collecting each
+// with its signatures. Answers 1 when the pass went through.
 int CollectPictures(const char* folder, int includeSubfolders, LikenessProgressProc progress, int mode);
 
 // The first pass's detailed hit callback: keeps every picture with copies of

@@ -4,6 +4,9 @@
 
 #include <stdio.h>
 #include <utime.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -51,9 +54,15 @@ struct Tree {
                           1700000200 + n);
         }
         WriteWithTime(JoinPath(deeper, "q.bmp"), QuartersBmp(40, 40), 1700000300);
+#ifndef _WIN32
+        // Never to be opened: reading it would wait for a writer for ever.
+        mkfifo(JoinPath(sub, "pipe.bmp").c_str(), 0600);
+#endif
         WriteWithTime(JoinPath(deeper, "r.bmp"), QuartersBmp(80, 80), 1700000301);
     }
-    std::vector<std::string> Folders() const { return {root, sub, deeper, empty}; }
+    std::vector<std::string> Folders() const {
+        return {root, sub, deeper, empty};
+    }
 };
 
 std::string CacheOf(const std::string& folder) {

@@ -50,6 +50,12 @@ TEST(CliOptions, DefaultsAndEveryOption) {
     EXPECT_TRUE(o.mirrors);
     EXPECT_EQ(1u, o.jobs);
 
+    EXPECT_FALSE(o.verbose || o.nullEnded);
+    ASSERT_TRUE(Parse({"groups", "--verbose", "-0", "pics"}, &o, &error)) << error;
+    EXPECT_TRUE(o.verbose && o.nullEnded);
+    ASSERT_TRUE(Parse({"search", "--null", "s.jpg", "pics"}, &o, &error)) << error;
+    EXPECT_TRUE(o.nullEnded);
+
     ASSERT_TRUE(Parse({"search", "--", "-odd.jpg", "pics"}, &o, &error)) << error;
     EXPECT_EQ("-odd.jpg", o.source);
     ASSERT_TRUE(Parse({"--help"}, &o, &error));
@@ -78,6 +84,7 @@ TEST(CliOptions, BadUsageSaysWhatIsWrong) {
         {{"search", "--mode", "fast", "a", "b"}, "--mode"},
         {{"search", "--colour", "a", "b"}, "unknown option --colour"},
         {{"search", "", "b"}, "empty path"},
+        {{"groups", "--json", "-0", "pics"}, "not with --json"},
     };
     for (const Case& c : cases) {
         CliOptions o;

@@ -1,7 +1,6 @@
 #include "quenby/lists/list_services.h"
 
 static ListViewServices gServices;
-static void* gDrawDib;
 
 void SetListViewServices(const ListViewServices& services) {
     gServices = services;
@@ -23,12 +22,4 @@ void FlashWaitCursor() {
     }
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     SetCursor(previous);
-}
-
-void SetListDrawDib(void* drawDib) {
-    gDrawDib = drawDib;
-}
-
-void* ListDrawDib() {
-    return gDrawDib;
 }

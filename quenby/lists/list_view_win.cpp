@@ -1,11 +1,14 @@
 #include "quenby/lists/list_view.h"
 
 #include "outside/bitmill/bitmill.h"
+#include "outside/relaykit/relaykit.h"
 #include "outside/toolbelt/toolbelt.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_paint.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/lists/thumbnail_requests.h"
+#include "quenby/lists/tolvo_link.h"
+#include "quenby/lists/tolvo_replies.h"
 
 namespace {
 
@@ -28,17 +31,23 @@ LRESULT OnCreate(ResultList* list, HWND view) {
     InitListGeometry(&list->geometry);
     MeasureView(list, view);
     ListFont();
+    // Tolvo's replies arrive through the relay.
+    VexVMPrologue(view);
     SetScrollParam(view, SB_VERT, 0, 0, 0, 0, 1);
     list->barSet = 1;
     list->barPosition = list->barLast = list->barPage = 0;
     list->interaction.doubleClick = 0;
     list->interaction.captured = 0;
+    list->tolvoWindow = LinkViewToTolvo(view);
     BitMillSetBackgroundColor(GetSysColor(COLOR_WINDOW));
     FlashWaitCursor();
     return 1;
 }
 
 LRESULT OnDestroy(ResultList* list, HWND view) {
+    DetachTolvo(view, static_cast<HWND>(list->tolvoWindow));
+    list->tolvoWindow = nullptr;
+    VexVMEpilogue(view);
     ClearList(list, view);
     const ListViewServices& services = GetListViewServices();
     if (list->kind == kResultListKind && services.deleteListFonts)
@@ -131,6 +140,8 @@ LRESULT ListViewProc(ResultList* list, HWND view, UINT message, WPARAM wParam, L
             return OnVScroll(list, view, wParam);
         case WM_MOUSEWHEEL:
             return OnMouseWheel(list, view, wParam);
+        case kTolvoReply:
+            return OnTolvoReply(list, view, wParam, lParam);
     }
     return DefWindowProcA(view, message, wParam, lParam);
 }

@@ -5,11 +5,13 @@
 #include "quenby/commands/cursors.h"
 #include "quenby/commands/screen.h"
 #include "quenby/lists/list_services.h"
+#include "quenby/lists/tolvo_link.h"
 #include "quenby/shell/dialog_templates.h"
 #include "quenby/shell/hosted_window.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/panel_layout.h"
 #include "quenby/shell/search_run.h"
+#include "quenby/shell/startup_values.h"
 #include "quenby/shell/tab_switch.h"
 #include "quenby/shell/ui_services.h"
 #include "quenby/shell/view_links.h"
@@ -56,6 +58,8 @@ void ConnectListViews() {
     services.deleteListFonts = DeleteListFonts;
     services.flashWaitCursor = FlashRegistryWaitCursor;
     SetListViewServices(services);
+    // Each list view starts its own Tolvo from the program folder.
+    SetTolvoProgram(ProgramFolder(), LaunchArgument());
 }
 
 // Enter in the rate and next-count fields, and on the Start/Stop button

@@ -83,8 +83,13 @@ void GroupListSetSort(int sortType, int sortUp) {
     SetSort(GetGroupList(), sortType, sortUp);
 }
 
-// The thumbnail makers are not started yet, so nothing is pending.
-void CancelThumbnailRequests() {}
+void ResultListCancelThumbnails() {
+    CancelListThumbnails(GetResultList());
+}
+
+void GroupListCancelThumbnails() {
+    CancelListThumbnails(GetGroupList());
+}
 
 // The toolbar is an empty frame until its buttons exist.
 LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

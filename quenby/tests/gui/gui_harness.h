@@ -136,6 +136,11 @@ std::string SaveScreenshot(HWND window, const std::string& state);
 // The coordinates of X and of Wine's screen are the same (no window
 // manager). true when xdotool succeeded.
 bool Xdotool(const std::string& arguments, int timeoutMs = 10000);
+// Runs a command line with /bin/sh on the Unix side and waits for it to end;
+// true when it succeeded. Paths in it are Unix paths (UnixPath).
+bool RunUnixShell(const std::string& command, int timeoutMs = 60000);
+// The Unix path of a Windows path of the prefix, or empty.
+std::string UnixPath(const std::string& windowsPath);
 bool MoveMouseTo(POINT screenPoint);
 // Raises the window under the point, then moves there and clicks.
 bool ClickAt(POINT screenPoint, int button = 1);
