@@ -76,8 +76,21 @@ std::string RunTool(std::vector<std::string> args) {
     for (const auto& a : args) {
         argv.push_back(a.c_str());
     }
-    FILE* out = tmpfile();
-    FILE* err = tmpfile();
+    // Files of a folder of the test's own: the runtime's tmpfile() picks
+    // names that test programs running at the same time can share.
+    TempDir streams;
+    FILE* out = fopen(streams.Child("out").c_str(), "w+b");
+    FILE* err = fopen(streams.Child("err").c_str(), "w+b");
+    if (!out || !err) {
+        ADD_FAILURE() << "no files for the output";
+        if (out) {
+            fclose(out);
+        }
+        if (err) {
+            fclose(err);
+        }
+        return "";
+    }
     int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
     std::string text = "status " + std::to_string(status) + "\n";
     rewind(out);
