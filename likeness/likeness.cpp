@@ -32,8 +32,3 @@ int QUENBY_CALL LKLikenessAll(const char* folder,
     }
     return RunSearchAll(folder, includeSubfolders, includeRotations ? kCompareTurns : 0, group, progress, mode);
 }
-
-int QUENBY_CALL LKSetProblemProc(LikenessProblemProc problem) {
-    SetProblemProc(problem);
-    return 1;
-}
