@@ -1,7 +1,5 @@
 #include "cli/run_problems.h"
 
-#include "likeness/likeness.h"
-
 namespace {
 
 struct KindText {

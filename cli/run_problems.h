@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "likeness/problem_report.h"
+
 // The problems a run went past, as the engine told them, kept for the
 // report at the end.
 struct CliProblems {

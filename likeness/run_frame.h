@@ -1,6 +1,7 @@
 #pragma once
 
 #include "likeness/likeness.h"
+#include "likeness/problem_report.h"
 #include "likeness/signature_types.h"
 
 // The detailed hit callback of a search-all run's first pass: a hit with the
@@ -23,9 +24,6 @@ int NormaliseMode(int mode);
 // Resets the run state for a new run: stores the callbacks, clears the
 // stopped flag and the counters, and builds the run's signature params.
 void StartRun(LikenessHitProc hit, SignatureHitProc detailedHit, LikenessProgressProc progress, int mode);
-
-// The problem callback of the runs that follow; it outlives StartRun.
-void SetProblemProc(LikenessProblemProc problem);
 
 const SignatureParams& RunParams();
 bool RunStopped();

@@ -211,13 +211,30 @@ int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* v
 
 }  // namespace
 
+// The raster layer's thumbnail cache of the folder, or one of its saves
+// under way ("ZR.ZRSN.<process>.<number>.tmp").
+static bool IsThumbnailCacheName(const char* name) {
+    const size_t cacheLength = strlen(RAS_SAMNAIR_FILE_NAME), length = strlen(name);
+    if (SameFileName(name, RAS_SAMNAIR_FILE_NAME)) {
+        return true;
+    }
+    char prefix[kPathBufferSize];
+    if (length <= cacheLength + 5 || length >= sizeof prefix) {
+        return false;
+    }
+    memcpy(prefix, name, cacheLength + 1);
+    prefix[cacheLength + 1] = 0;
+    return SameFileName(prefix, RAS_SAMNAIR_FILE_NAME ".") && SameFileName(name + length - 4, ".tmp");
+}
+
 bool IsExcludedName(const char* name) {
     // Under the file system's rule: where letter case does not tell files
     // apart, "zr.zrlk" is the cache file itself and must not be read as a
     // picture whose entry the next save would write over it.
-    // The temporary file of an interrupted save is the cache's as well.
+    // The temporary file of an interrupted save is the cache's as well; the
+    // thumbnail cache beside the pictures is no candidate either.
     return SameFileName(name, "ZR.ZRLK") || IsCacheTemporaryName(name, "ZR.ZRLK") || SameFileName(name, "ZR.ZRSD") ||
-           IsDotEntry(name);
+           IsThumbnailCacheName(name) || IsDotEntry(name);
 }
 
 int PrepareSource(const char* sourcePath, const SignatureParams& params, SearchSource* source) {

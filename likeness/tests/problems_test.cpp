@@ -1,6 +1,6 @@
 // The problems a run goes past, as the problem callback hears of them.
 
-#include "likeness/likeness.h"
+#include "likeness/problem_report.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "likeness/run_frame.h"
+#include "likeness/search.h"
+#include "likeness/search_all.h"
 #include "likeness/tests/picture_files.h"
 #include "likeness/tests/search_fixture.h"
 #include "testsupport/test_support.h"
@@ -29,14 +32,14 @@ struct ProblemListener {
     ProblemListener() {
         gProblems.clear();
         gStopAtProblem = -1;
-        LKSetProblemProc(RecordProblem);
+        SetProblemProc(RecordProblem);
     }
-    ~ProblemListener() { LKSetProblemProc(nullptr); }
+    ~ProblemListener() { SetProblemProc(nullptr); }
 };
 
 int SearchAll(const std::string& source, const std::string& folder, int subfolders = 0) {
     ResetRecord();
-    return LKLikeness(source.c_str(), folder.c_str(), subfolders, 0.0, 0, 0, RecordHit, RecordProgress, 4);
+    return Search(source, folder, subfolders, 0.0, 0, 0, 4);
 }
 
 std::vector<std::pair<int, std::string>> Sorted(std::vector<std::pair<int, std::string>> problems) {
@@ -71,11 +74,11 @@ TEST(Problems, DamagedAndEmptyPicturesAreToldButOtherFilesAreNot) {
     // Search-all meets the same files.
     gProblems.clear();
     ResetRecord();
-    EXPECT_EQ(1, LKLikenessAll(dir.path().c_str(), 0, 0, RecordGroup, RecordProgress, 4));
+    EXPECT_EQ(1, RunSearchAll(dir.path().c_str(), 0, 0, RecordGroup, RecordProgress, 4));
     EXPECT_EQ(expected, Sorted(gProblems));
 
     // Without a listener nothing changes.
-    LKSetProblemProc(nullptr);
+    SetProblemProc(nullptr);
     gProblems.clear();
     ASSERT_EQ(1, SearchAll(dir.Child("source.bmp"), dir.path()));
     EXPECT_EQ(1u, Record().hits.size());
@@ -122,8 +125,8 @@ TEST(Problems, AFolderThatCannotBeListedIsToldAndTheOthersAreSearched) {
     gVanishing = gone;
     ProblemListener listener;
     ResetRecord();
-    ASSERT_EQ(1, LKLikeness(dir.Child("source.bmp").c_str(), dir.path().c_str(), 1, 99.0, 0, 0, RecordHit,
-                            RemoveFolderDuringWalk, 4));
+    StartRun(RecordHit, nullptr, RemoveFolderDuringWalk, 4);
+    ASSERT_EQ(1, RunSearch(dir.Child("source.bmp").c_str(), dir.path().c_str(), 1, 99.0, 0, 0));
     EXPECT_EQ(2u, Record().hits.size()) << "copy.bmp and z.bmp";
     const std::vector<std::pair<int, std::string>> expected = {{LikenessProblemUnreadableFolder, gone}};
     EXPECT_EQ(expected, gProblems);

@@ -144,6 +144,10 @@ TEST(Search, CacheFilesAndMarkersAreNoCandidates) {
     // What interrupted saves leave behind, whatever it holds.
     WriteFileBytes(dir.Child("ZR.ZRLK.tmp"), QuartersBmp(32, 32));
     WriteFileBytes(dir.Child("ZR.ZRLK.4000000000.tmp"), QuartersBmp(32, 32));
+    // The raster layer's thumbnail cache of the folder, and a save of it
+    // under way.
+    WriteFileBytes(dir.Child("ZR.ZRSN"), QuartersBmp(32, 32));
+    WriteFileBytes(dir.Child("ZR.ZRSN.4711.3.tmp"), QuartersBmp(32, 32));
     ResetRecord();
     ASSERT_EQ(1, Search(source.Child("s.bmp"), dir.path(), 0, 0.0, 5, 0, 4));
     EXPECT_TRUE(Record().hits.empty());
