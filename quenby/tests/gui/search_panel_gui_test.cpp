@@ -71,24 +71,6 @@ class SearchPanelTest : public ::testing::Test {
         }
     }
 
-    // The files of the folder that a search counts: all but the source and
-    // the signature cache.
-    int CountFilesBesideTheSource() const {
-        WIN32_FIND_DATAA entry;
-        HANDLE find = FindFirstFileA(dir.Child("*").c_str(), &entry);
-        int count = 0;
-        for (BOOL more = find != INVALID_HANDLE_VALUE; more; more = FindNextFileA(find, &entry)) {
-            std::string name = entry.cFileName;
-            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "source.bmp" && name != "ZR.ZRLK") {
-                count++;
-            }
-        }
-        if (find != INVALID_HANDLE_VALUE) {
-            FindClose(find);
-        }
-        return count;
-    }
-
     void PressStartStop() { PostMessageA(Control(kStartStop), BM_CLICK, 0, 0); }
 
     bool WaitForStatus(const std::string& text, int timeoutMs = kSearchTimeoutMs) {
@@ -129,10 +111,10 @@ TEST_F(SearchPanelTest, StartListsTheHits) {
     // itself is not compared.
     EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 1 files )"; }))
         << TextOf(kResultBox);
-    // Every file beside the source counts, the source page's thumbnail
-    // cache file too.
-    int candidates = CountFilesBesideTheSource();
-    EXPECT_EQ(std::to_string(candidates) + " / " + std::to_string(candidates), TextOf(kProgressText));
+    // The thumbnail cache that showing the source wrote beside it is no
+    // candidate.
+    EXPECT_TRUE(FileExists(dir.Child("ZR.ZRSN")));
+    EXPECT_EQ("2 / 2", TextOf(kProgressText));
     EXPECT_EQ("Start", TextOf(kStartStop));
     gui::SaveScreenshot(mainWindow, "after");
 }
