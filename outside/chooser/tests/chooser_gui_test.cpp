@@ -150,6 +150,15 @@ class ChooserDialog : public ::testing::Test {
         ASSERT_TRUE(WriteFileBytes(dir.Child("blue.bmp"), BmpBytes(40, 30, [](int, int) { return Rgb{20, 20, 220}; })));
     }
 
+    // The dialog is placed once it has finished its own start, a moment
+    // after it shows.
+    static bool WaitForPlace(HWND dialog, int x, int y) {
+        return gui::WaitUntil([&] {
+            RECT rect = gui::ScreenRectOf(dialog);
+            return rect.left == x && rect.top == y;
+        });
+    }
+
     // The file name box: clicked, so that the dialog has the X focus.
     void FocusFileName(HWND dialog) {
         HWND combo = GetDlgItem(dialog, kFileNameCombo);
@@ -167,10 +176,8 @@ TEST_F(ChooserDialog, OpensAtTheStoredPlaceAndSize) {
     DialogThread dialogThread(dir.Child("red.bmp"), RequestAt(150, 120, 860, 520));
     HWND dialog = FindOwnDialog("Source image");
     ASSERT_NE(nullptr, dialog);
-    gui::WaitForIdle(dialog);
+    EXPECT_TRUE(WaitForPlace(dialog, 150, 120));
     RECT rect = gui::ScreenRectOf(dialog);
-    EXPECT_EQ(150, rect.left);
-    EXPECT_EQ(120, rect.top);
     EXPECT_EQ(860, rect.right - rect.left);
     EXPECT_EQ(520, rect.bottom - rect.top);
     gui::SaveScreenshot(dialog, "open");
@@ -182,6 +189,7 @@ TEST_F(ChooserDialog, ChoosingWithRealKeysAnswersThePath) {
     DialogThread dialogThread(dir.Child("red.bmp"), RequestAt(100, 100, 860, 520));
     HWND dialog = FindOwnDialog("Source image");
     ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(WaitForPlace(dialog, 100, 100));
     FocusFileName(dialog);
     ASSERT_TRUE(gui::PressKeys("ctrl+a"));
     ASSERT_TRUE(gui::TypeText("blue.bmp"));
@@ -199,7 +207,7 @@ TEST_F(ChooserDialog, CancellingHandsBackWhereTheUserLeftIt) {
     DialogThread dialogThread(dir.Child("red.bmp"), RequestAt(100, 100, 1000, 640));
     HWND dialog = FindOwnDialog("Source image");
     ASSERT_NE(nullptr, dialog);
-    gui::WaitForIdle(dialog);
+    ASSERT_TRUE(WaitForPlace(dialog, 100, 100));
     SetWindowPos(dialog, nullptr, 230, 140, 880, 540, SWP_NOZORDER);
     gui::WaitForIdle(dialog);
     FocusFileName(dialog);
@@ -237,9 +245,12 @@ TEST_F(ChooserDialog, AMaximisedDialogOpensMaximisedAndKeepsItsRestoredPlace) {
 }
 
 TEST_F(ChooserDialog, ThePreviewShowsThePictureUnderTheSelection) {
-    DialogThread dialogThread(dir.Child("red.bmp"), RequestAt(100, 100, 860, 520));
+    // Opened on the small blue picture, the preview follows the click on the
+    // red one.
+    DialogThread dialogThread(dir.Child("blue.bmp"), RequestAt(100, 100, 860, 520));
     HWND dialog = FindOwnDialog("Source image");
     ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(WaitForPlace(dialog, 100, 100));
     gui::WaitForIdle(dialog);
     HWND list = gui::FindDescendant(dialog, "SysListView32", nullptr);
     ASSERT_NE(nullptr, list);
@@ -263,7 +274,6 @@ TEST_F(ChooserDialog, ThePreviewShowsThePictureUnderTheSelection) {
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::TextOf(sizeText) == "300 x 200"; })) << gui::TextOf(sizeText);
     gui::WaitForIdle(dialog);
     gui::Image shown = gui::CaptureClient(preview);
-    gui::SavePng(shown, gui::ScreenshotFolder() + "\\preview-box.png");
     // The 300 x 200 picture fitted into the square box fills its width and
     // two thirds of its height.
     int redPixels = gui::CountPixels(shown, gui::Rgb{220, 20, 20}, 12);

@@ -70,6 +70,13 @@ HWND FindProcessDialog(const gui::Program& program, const std::string& title) {
     return found;
 }
 
+bool WaitForPlace(HWND dialog, int x, int y) {
+    return gui::WaitUntil([&] {
+        RECT rect = gui::ScreenRectOf(dialog);
+        return rect.left == x && rect.top == y;
+    });
+}
+
 class SourcePage : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -240,10 +247,8 @@ TEST_F(SourcePage, ThePictureChosenWithRealKeysBecomesTheSource) {
     ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(reference, 10, 5)));
     HWND dialog = FindProcessDialog(program, "Source image");
     ASSERT_NE(nullptr, dialog);
-    gui::WaitForIdle(dialog);
-    RECT rect = gui::ScreenRectOf(dialog);
-    EXPECT_EQ(120, rect.left);
-    EXPECT_EQ(90, rect.top);
+    // The dialog is placed from the settings a moment after it shows.
+    EXPECT_TRUE(WaitForPlace(dialog, 120, 90));
     gui::SaveScreenshot(dialog, "dialog");
     HWND combo = GetDlgItem(dialog, kFileNameCombo);
     HWND edit = combo ? gui::FindDescendant(combo, "Edit", nullptr) : nullptr;
@@ -265,7 +270,7 @@ TEST_F(SourcePage, CancellingTheDialogStillStoresItsPlace) {
     ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(GetDlgItem(Page(), kReferenceButton), 10, 5)));
     HWND dialog = FindProcessDialog(program, "Source image");
     ASSERT_NE(nullptr, dialog);
-    gui::WaitForIdle(dialog);
+    ASSERT_TRUE(WaitForPlace(dialog, 100, 100));
     SetWindowPos(dialog, nullptr, 210, 150, 880, 540, SWP_NOZORDER);
     gui::WaitForIdle(dialog);
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
