@@ -2,6 +2,7 @@
 
 #include "outside/bitmill/bitmill.h"
 #include "outside/toolbelt/toolbelt.h"
+#include "quenby/lists/list_input.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_paint.h"
 #include "quenby/lists/list_services.h"
@@ -33,12 +34,14 @@ LRESULT OnCreate(ResultList* list, HWND view) {
     list->barPosition = list->barLast = list->barPage = 0;
     list->interaction.doubleClick = 0;
     list->interaction.captured = 0;
+    AcceptListDrops(view);
     BitMillSetBackgroundColor(GetSysColor(COLOR_WINDOW));
     FlashWaitCursor();
     return 1;
 }
 
 LRESULT OnDestroy(ResultList* list, HWND view) {
+    UnacceptListDrops(view);
     ClearList(list, view);
     const ListViewServices& services = GetListViewServices();
     if (list->kind == kResultListKind && services.deleteListFonts)
@@ -80,6 +83,16 @@ LRESULT OnMouseWheel(ResultList* list, HWND view, WPARAM wParam) {
     int code = (delta <= 0 ? SB_LINEDOWN : SB_LINEUP) | 0x10000;
     ScrollMessageProc(view, SB_VERT, code, OnScrollPosition, list, 1, 0);
     return 1;
+}
+
+// Pointer messages carry signed client coordinates: a captured pointer may
+// lie above or left of the view.
+int ClientX(LPARAM lParam) {
+    return static_cast<short>(LOWORD(lParam));
+}
+
+int ClientY(LPARAM lParam) {
+    return static_cast<short>(HIWORD(lParam));
 }
 
 }  // namespace
@@ -131,6 +144,19 @@ LRESULT ListViewProc(ResultList* list, HWND view, UINT message, WPARAM wParam, L
             return OnVScroll(list, view, wParam);
         case WM_MOUSEWHEEL:
             return OnMouseWheel(list, view, wParam);
+        case WM_KEYDOWN:
+            if (OnListKeyDown(list, view, wParam))
+                return 1;
+            break;
+        case WM_MOUSEMOVE:
+            return OnListMouseMove(list, view, wParam, ClientX(lParam), ClientY(lParam));
+        case WM_LBUTTONDOWN:
+            return OnListLeftButtonDown(list, view, wParam, ClientX(lParam), ClientY(lParam));
+        case WM_LBUTTONUP:
+            return OnListLeftButtonUp(list, view, wParam, ClientX(lParam), ClientY(lParam));
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            return OnListOtherButtonUp(list, view, message == WM_RBUTTONUP, wParam, ClientX(lParam), ClientY(lParam));
     }
     return DefWindowProcA(view, message, wParam, lParam);
 }
