@@ -112,7 +112,6 @@ void AutoScroll(ResultList* list, HWND view, int x, int* y) {
     POINT screen = {x, *y};
     ClientToScreen(view, &screen);
     SetCursorPos(screen.x, screen.y);
-    list->interaction.lastPoint = ListPoint{x, *y};
 }
 
 // Drags the selected files out; after a drop the list is checked against

@@ -698,8 +698,18 @@ bool Xdotool(const std::string& arguments, int timeoutMs) {
     return atoi(status) == 0 && status[0] == '0';
 }
 
+std::string MoveCommand(POINT screenPoint) {
+    // --sync waits for the pointer to move, which it never does when it is
+    // there already.
+    POINT now;
+    if (GetCursorPos(&now) && now.x == screenPoint.x && now.y == screenPoint.y) {
+        return "mousemove " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
+    }
+    return "mousemove --sync " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
+}
+
 bool MoveMouseTo(POINT screenPoint) {
-    return Xdotool("mousemove --sync " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y));
+    return Xdotool(MoveCommand(screenPoint));
 }
 
 bool ClickAt(POINT screenPoint, int button) {

@@ -186,6 +186,8 @@ std::string SaveScreenshot(HWND window, const std::string& state);
 // manager). true when xdotool succeeded.
 bool Xdotool(const std::string& arguments, int timeoutMs = 10000);
 bool MoveMouseTo(POINT screenPoint);
+// The xdotool words that move the pointer there and wait until it is.
+std::string MoveCommand(POINT screenPoint);
 // Raises the window under the point, then moves there and clicks.
 bool ClickAt(POINT screenPoint, int button = 1);
 // xdotool key names, such as "alt+F4", "Return", "ctrl+a".
