@@ -591,6 +591,11 @@ Image CaptureWindow(HWND window) {
 
 Image CaptureClient(HWND window) {
     RaiseWindow(window);
+    return CaptureClientAsShown(window);
+}
+
+Image CaptureClientAsShown(HWND window) {
+    WaitForIdle(window);
     RECT client = {};
     GetClientRect(window, &client);
     POINT topLeft = ClientToScreenPoint(window, 0, 0);

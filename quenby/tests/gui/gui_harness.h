@@ -169,6 +169,10 @@ void RaiseWindow(HWND window);
 // area. The window is raised first; it must be on screen.
 Image CaptureWindow(HWND window);
 Image CaptureClient(HWND window);
+// The client area as the screen shows it now, without raising or
+// repainting first: for looks that a repaint would not draw (a button under
+// the pointer). The window must be uncovered already.
+Image CaptureClientAsShown(HWND window);
 // The pixels within tolerance (per channel) of the colour.
 int CountPixels(const Image& image, Rgb colour, int tolerance = 0);
 bool SimilarColour(Rgb a, Rgb b, int tolerance);
