@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -157,6 +161,31 @@ TEST_F(FileCommandsTest, ViewOpensFourWithoutAskingAndAsksForFive) {
     EXPECT_TRUE(gui::WaitUntil([&] { return opened.Paths().size() == 9; }, 25000));
     std::vector<std::string> paths = opened.Paths();
     EXPECT_EQ(Pictures({0, 1, 2, 3, 4}), std::vector<std::string>(paths.begin() + 4, paths.end()));
+}
+
+TEST_F(FileCommandsTest, WhileViewSettlesTheSelectionMayChangeButNoSearchOrTabSwitchStarts) {
+    Start("False");
+    session.Click(Centre(0));
+    session.Click(Centre(2), kShift);
+    ASSERT_TRUE(ClickButton(kView));
+    ASSERT_TRUE(gui::WaitUntil([&] { return opened.Paths().size() == 1; }, 5000));
+    // The program stays responsive: a click selects another item.
+    session.Click(Centre(9));
+    EXPECT_EQ(Items({9}), session.FramedItems(view, kPictures));
+    // But neither a tab switch nor a search starts meanwhile.
+    session.ClickTab(1);
+    EXPECT_EQ(0, static_cast<int>(SendMessageW(session.Control(gui::kTabControlId), TCM_GETCURSEL, 0, 0)));
+    EXPECT_EQ(nullptr, session.GroupView());
+    PostMessageW(session.Control(gui::kStartStopId), BM_CLICK, 0, 0);
+    gui::WaitForIdle(session.Main());
+    EXPECT_EQ("Start", session.TextOf(gui::kStartStopId));
+    // The command goes on with the files selected when it started.
+    EXPECT_TRUE(gui::WaitUntil([&] { return opened.Paths().size() == 3; }, 15000));
+    Sleep(2500);
+    EXPECT_EQ(Pictures({0, 1, 2}), opened.Paths());
+    // Once it is over, the tabs switch again.
+    session.ClickTab(1);
+    EXPECT_TRUE(gui::WaitUntil([&] { return session.GroupView() != nullptr; }));
 }
 
 TEST_F(FileCommandsTest, JapaneseQuestionAndNoOpensNothing) {
