@@ -29,13 +29,18 @@ bool ParseCount(const std::string& text, unsigned* count) {
 
 const char* CliUsage() {
     return "usage: likeness-cli search [--subfolders] [--rate N] [--next N] [--rotations] [--mode normal|power]\n"
-           "                          [--json] SOURCE FOLDER\n"
-           "       likeness-cli groups [--subfolders] [--rotations] [--mode normal|power] [--json] FOLDER\n"
+           "                          [--json | -0] [--verbose] SOURCE FOLDER\n"
+           "       likeness-cli groups [--subfolders] [--rotations] [--mode normal|power] [--json | -0] [--verbose]\n"
+           "                          FOLDER\n"
            "\n"
-           "search lists the pictures of FOLDER that look like SOURCE: a line per hit with its score in per\n"
-           "cent and its path, hits first, then the best --next pictures below the rate, best first.\n"
+           "search lists the pictures of FOLDER that look like SOURCE: a line per picture with its score in\n"
+           "per cent and its path, best first: the hits, then the best --next pictures below the rate.\n"
            "groups lists the groups of mutually similar pictures of FOLDER: a line per group with the\n"
-           "reference picture's path, then each member's score and path.\n"
+           "reference picture's path, then each member's score and path, best first.\n"
+           "-0 (--null) ends each line with a zero byte instead; a group then ends with an empty record.\n"
+           "--json writes one JSON document; a path that is not valid UTF-8 gets a member \"pathHex\"\n"
+           "(\"referenceHex\", ...) with its bytes in hexadecimal.\n"
+           "Files and folders that could not be read are counted on stderr; --verbose names them.\n"
            "Defaults: --rate 70, --next 5, --mode power.\n";
 }
 
@@ -88,6 +93,10 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
             options->rotations = true;
         } else if (argument == "--json" && !hasValue) {
             options->json = true;
+        } else if (argument == "--verbose" && !hasValue) {
+            options->verbose = true;
+        } else if ((argument == "-0" || argument == "--null") && !hasValue) {
+            options->nullEnded = true;
         } else if (argument == "--rate" && search) {
             if (!takeValue("--rate"))
                 return false;
@@ -131,6 +140,10 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
             }
             operands[operandCount++] = argv[i];
         }
+    }
+    if (options->json && options->nullEnded) {
+        *error = "--null is for the plain output, not with --json";
+        return false;
     }
     int wanted = search ? 2 : 1;
     if (operandCount != wanted) {

@@ -8,6 +8,8 @@ struct CliOptions {
     bool subfolders = false;
     bool rotations = false;
     bool json = false;
+    bool verbose = false;    // name every file and folder with a problem
+    bool nullEnded = false;  // plain records ended by a zero byte
     double rate = 70.0;
     unsigned next = 5;
     int mode = 4;  // LikenessModePower

@@ -1,5 +1,6 @@
 #include "cli/cli_output.h"
 
+#include <stdint.h>
 #include <stdio.h>
 
 namespace {
@@ -10,8 +11,50 @@ std::string Score(double score) {
     return text;
 }
 
+// Bytes of one UTF-8 character at text[i], or 0 when none starts there
+// (a stray byte, an overlong form, a surrogate, beyond U+10FFFF, cut short).
+size_t Utf8Length(const std::string& text, size_t i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length;
+    uint32_t code;
+    if (c < 0x80) {
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        length = 2, code = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3, code = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4, code = c & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = code << 6 | (next & 0x3Fu);
+    }
+    bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return overlong || surrogate || code > 0x10FFFF ? 0 : length;
+}
+
+// A path as a JSON member: "key": its text and, when the path is not valid
+// UTF-8, "keyHex": its bytes, so that a script can still reach the file.
+std::string PathMember(const std::string& key, const std::string& path) {
+    std::string member = "\"" + key + "\": " + JsonString(path);
+    if (!IsValidUtf8(path)) {
+        member += ", \"" + key + "Hex\": \"" + HexBytes(path) + "\"";
+    }
+    return member;
+}
+
 std::string MatchJson(const CliMatch& match) {
-    return "{\"path\": " + JsonString(match.path) + ", \"score\": " + Score(match.score) + "}";
+    return "{" + PathMember("path", match.path) + ", \"score\": " + Score(match.score) + "}";
 }
 
 std::string MatchListJson(const std::vector<CliMatch>& matches, const std::string& indent, const std::string& closing) {
@@ -26,19 +69,48 @@ std::string MatchListJson(const std::vector<CliMatch>& matches, const std::strin
 
 }  // namespace
 
+bool IsValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string HexBytes(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 15];
+    }
+    return hex;
+}
+
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = Utf8Length(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is no UTF-8
+            ++i;
+            continue;
+        }
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || c == 0x7F) {
             char escape[8];
             snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
         } else {
-            out += static_cast<char>(c);
+            out.append(text, i, length);
         }
+        i += length;
     }
     return out + "\"";
 }
@@ -47,6 +119,29 @@ std::string FormatHitsPlain(const std::vector<CliMatch>& hits) {
     std::string out;
     for (const CliMatch& hit : hits) {
         out += Score(hit.score) + "\t" + hit.path + "\n";
+    }
+    return out;
+}
+
+std::string FormatHitsNullEnded(const std::vector<CliMatch>& hits) {
+    std::string out;
+    for (const CliMatch& hit : hits) {
+        out += Score(hit.score) + "\t" + hit.path;
+        out += '\0';
+    }
+    return out;
+}
+
+std::string FormatGroupsNullEnded(const std::vector<CliGroup>& groups) {
+    std::string out;
+    for (const CliGroup& group : groups) {
+        out += group.reference;
+        out += '\0';
+        for (const CliMatch& member : group.members) {
+            out += Score(member.score) + "\t" + member.path;
+            out += '\0';
+        }
+        out += '\0';
     }
     return out;
 }
@@ -71,16 +166,16 @@ std::string FormatHitsJson(const std::string& source,
     for (const CliMatch& hit : hits) {
         (hit.score >= rate ? reached : next).push_back(hit);
     }
-    return "{\n  \"source\": " + JsonString(source) + ",\n  \"folder\": " + JsonString(folder) +
+    return "{\n  " + PathMember("source", source) + ",\n  " + PathMember("folder", folder) +
            ",\n  \"rate\": " + Score(rate) + ",\n  \"hits\": " + MatchListJson(reached, "    ", "  ") +
            ",\n  \"next\": " + MatchListJson(next, "    ", "  ") + "\n}\n";
 }
 
 std::string FormatGroupsJson(const std::string& folder, const std::vector<CliGroup>& groups) {
-    std::string out = "{\n  \"folder\": " + JsonString(folder) + ",\n  \"groups\": [";
+    std::string out = "{\n  " + PathMember("folder", folder) + ",\n  \"groups\": [";
     for (size_t i = 0; i < groups.size(); ++i) {
         out += i ? ",\n" : "\n";
-        out += "    {\"reference\": " + JsonString(groups[i].reference) +
+        out += "    {" + PathMember("reference", groups[i].reference) +
                ",\n     \"members\": " + MatchListJson(groups[i].members, "       ", "     ") + "}";
     }
     out += groups.empty() ? "]" : "\n  ]";

@@ -22,12 +22,29 @@ std::string FormatHitsPlain(const std::vector<CliMatch>& hits);
 // score and a tab and its path.
 std::string FormatGroupsPlain(const std::vector<CliGroup>& groups);
 
-// The same as one JSON document. Hits below the rate are the extra results.
+// The same with every record ended by a zero byte instead of a line end,
+// for names that hold line ends or tabs: a hit is its score, a tab and its
+// path; a group is its reference path, then each member's score, a tab and
+// path, then an empty record.
+std::string FormatHitsNullEnded(const std::vector<CliMatch>& hits);
+std::string FormatGroupsNullEnded(const std::vector<CliGroup>& groups);
+
+// The same as one JSON document, always valid UTF-8. Hits below the rate
+// are the extra results. A path that is not valid UTF-8 is written with
+// U+FFFD for each byte that is none, and beside it a member of the same
+// name with "Hex" appended ("pathHex", "folderHex") holding the path's bytes
+// exactly, two lower-case hexadecimal digits each.
 std::string FormatHitsJson(const std::string& source,
                            const std::string& folder,
                            double rate,
                            const std::vector<CliMatch>& hits);
 std::string FormatGroupsJson(const std::string& folder, const std::vector<CliGroup>& groups);
 
-// A JSON string literal of text, quotes included.
+// A JSON string literal of text, quotes included; bytes that are no UTF-8
+// become U+FFFD.
 std::string JsonString(const std::string& text);
+
+bool IsValidUtf8(const std::string& text);
+
+// Two lower-case hexadecimal digits for each byte.
+std::string HexBytes(const std::string& bytes);

@@ -9,6 +9,8 @@
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/console.h"
+#include "cli/result_order.h"
+#include "cli/run_problems.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
 #include "likeness/likeness.h"
@@ -21,6 +23,8 @@ constexpr char kProgram[] = "likeness-cli";
 struct CliRun {
     std::vector<CliMatch> hits;
     std::vector<CliGroup> groups;
+    CliProblems problems;
+    int total = 0;  // candidate files of the run as last reported
     FILE* err = nullptr;
     bool showProgress = false;
     bool progressShown = false;
@@ -45,7 +49,13 @@ int QUENBY_CALL KeepGroup(const char* reference, int count, LikenessMatch* items
     return !Interrupted();
 }
 
+int QUENBY_CALL KeepProblem(int kind, const char* path) {
+    NoteProblem(&gRun.problems, kind, path);
+    return !Interrupted();
+}
+
 int QUENBY_CALL ShowProgress(int total, int done) {
+    gRun.total = total;
     // A few updates a second are enough for the eye.
     auto now = std::chrono::steady_clock::now();
     bool due = now - gRun.lastShown >= std::chrono::milliseconds(100) || (done == total && done > 0);
@@ -117,6 +127,12 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
         fputs(CliUsage(), out);
         return 0;
     }
+    for (const std::string* path : {&options.source, &options.folder}) {
+        if (path->size() >= static_cast<size_t>(kPathBufferSize)) {
+            return Fail(err, "path too long (" + std::to_string(path->size()) + " bytes, at most " +
+                                 std::to_string(kPathBufferSize - 1) + "): " + *path);
+        }
+    }
     std::string folder = TrimFolder(options.folder);
     VexFileStatus status;
     if (!VexGetFileStatus(folder.c_str(), &status) || status.mode != 2) {
@@ -137,6 +153,10 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
     gRun.err = err;
     gRun.showProgress = StderrIsTerminal();
     WatchInterrupt();
+    if (options.nullEnded) {
+        UseBinaryOutput(out);
+    }
+    LKSetProblemProc(KeepProblem);
     int result;
     if (options.command == CliOptions::kSearch) {
         result = LKLikeness(source.c_str(), folder.c_str(), options.subfolders, options.rate, options.next,
@@ -145,19 +165,30 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
         result =
             LKLikenessAll(folder.c_str(), options.subfolders, options.rotations, KeepGroup, ShowProgress, options.mode);
     }
+    LKSetProblemProc(nullptr);
     EndProgressLine();
 
+    std::string text;
     if (options.command == CliOptions::kSearch) {
-        fputs(options.json ? FormatHitsJson(options.source, options.folder, options.rate, gRun.hits).c_str()
-                           : FormatHitsPlain(gRun.hits).c_str(),
-              out);
+        SortBestFirst(&gRun.hits);
+        text = options.json        ? FormatHitsJson(options.source, options.folder, options.rate, gRun.hits)
+               : options.nullEnded ? FormatHitsNullEnded(gRun.hits)
+                                   : FormatHitsPlain(gRun.hits);
     } else {
-        fputs(options.json ? FormatGroupsJson(options.folder, gRun.groups).c_str()
-                           : FormatGroupsPlain(gRun.groups).c_str(),
-              out);
+        SortGroupMembers(&gRun.groups);
+        text = options.json        ? FormatGroupsJson(options.folder, gRun.groups)
+               : options.nullEnded ? FormatGroupsNullEnded(gRun.groups)
+                                   : FormatGroupsPlain(gRun.groups);
     }
+    fwrite(text.data(), 1, text.size(), out);
     fflush(out);
+    fputs(FormatProblems(gRun.problems, options.verbose, std::string(kProgram) + ": ").c_str(), err);
     if (result) {
+        // Nothing compared at all: no candidate file, or none that gave even
+        // an extra result.
+        if (options.command == CliOptions::kSearch && gRun.hits.empty() && (gRun.total == 0 || options.next > 0)) {
+            fprintf(err, "%s: no pictures found in %s\n", kProgram, options.folder.c_str());
+        }
         return 0;
     }
     if (Interrupted()) {

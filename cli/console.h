@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdio.h>
+
 // The console around the command-line front.
 
 // From now on an interrupt (Ctrl-C) only raises the flag read by
@@ -8,3 +10,10 @@ void WatchInterrupt();
 bool Interrupted();
 
 bool StderrIsTerminal();
+
+// Prepares the console for the program's UTF-8 text (on Windows its output
+// code page); called once at start.
+void PrepareConsole();
+
+// Writes the bytes given to out unchanged (no line-end translation).
+void UseBinaryOutput(FILE* out);

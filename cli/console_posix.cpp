@@ -30,3 +30,7 @@ bool Interrupted() {
 bool StderrIsTerminal() {
     return isatty(STDERR_FILENO) != 0;
 }
+
+void PrepareConsole() {}
+
+void UseBinaryOutput(FILE*) {}

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
@@ -28,4 +29,15 @@ bool Interrupted() {
 
 bool StderrIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
+}
+
+void PrepareConsole() {
+    // Paths and texts are UTF-8 (the program's manifest makes them so):
+    // the console shows them as such.
+    SetConsoleOutputCP(CP_UTF8);
+}
+
+void UseBinaryOutput(FILE* out) {
+    fflush(out);
+    _setmode(_fileno(out), _O_BINARY);
 }

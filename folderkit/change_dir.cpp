@@ -1,8 +1,8 @@
 #include <string.h>
 
+#include "common/path_normalize.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
-#include "folderkit/path_normalize.h"
 #include "folderkit/platform.h"
 
 int QUENBY_CALL VexAlreadyDirectory(const char* path) {

@@ -50,6 +50,10 @@ typedef void* VexFindHandle;
 
 // The attribute bit that marks a folder in VexFindData.dwFileAttributes.
 #define VEX_ATTRIBUTE_FOLDER 0x10
+// The attribute bit of an entry that is neither a folder nor a regular file
+// (a device; on POSIX also a FIFO or a socket): opening it may block and
+// reading it may never end. Its mode is 1 like a file's.
+#define VEX_ATTRIBUTE_DEVICE 0x40
 // VexFindChkAttribute option: only folders meet it.
 #define VEX_CHECK_FOLDERS 1
 

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -35,18 +36,23 @@ VexFileTime ToFileTime(const struct timespec& when) {
     return time;
 }
 
-// Fills the record from the file's status; a dangling link is described by
-// the link itself. False when the name vanished.
-bool FillEntry(const char* path, const char* name, VexFindData* entry) {
+// Fills the record from the status of path, taken relative to the folder
+// open as folderFd (AT_FDCWD: as given), so that a long path needs no
+// buffer; a dangling link is described by the link itself. False when the
+// name vanished.
+bool FillEntry(int folderFd, const char* path, const char* name, VexFindData* entry) {
     struct stat info;
-    if (stat(path, &info) != 0 && lstat(path, &info) != 0) {
+    if (fstatat(folderFd, path, &info, 0) != 0 && fstatat(folderFd, path, &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     memset(entry, 0, sizeof(*entry));
     if (S_ISDIR(info.st_mode)) {
         entry->dwFileAttributes = VEX_ATTRIBUTE_FOLDER;
-    } else {
+    } else if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        // A dangling link stays a file: opening it fails at once.
         entry->dwFileAttributes = 0x80;  // a plain file
+    } else {
+        entry->dwFileAttributes = VEX_ATTRIBUTE_DEVICE;
     }
     if (!(info.st_mode & S_IWUSR)) {
         entry->dwFileAttributes |= 0x01;  // read-only
@@ -75,12 +81,9 @@ bool ReadNextMatch(Listing* listing, VexFindData* entry) {
         if (!MatchesWildcard(listing->namePattern, found->d_name)) {
             continue;
         }
-        char path[kPathBufferSize];
-        int written = snprintf(path, sizeof(path), "%s/%s", listing->folder, found->d_name);
-        if (written < 0 || written >= static_cast<int>(sizeof(path))) {
-            continue;
-        }
-        if (FillEntry(path, found->d_name, entry)) {
+        // Named within the open folder: an entry whose whole path is too
+        // long for a path buffer is still listed, for the caller to judge.
+        if (FillEntry(dirfd(listing->dir), found->d_name, found->d_name, entry)) {
             return true;
         }
     }
@@ -119,7 +122,7 @@ int QUENBY_CALL VexFindFirstFile(VexFindHandle* handle, const char* pattern, Vex
     bool found = false;
     if (!HasWildcard(namePattern)) {
         // One name: the file system's own rule decides, case and all.
-        found = FillEntry(pattern, namePattern, entry);
+        found = FillEntry(AT_FDCWD, pattern, namePattern, entry);
     } else {
         listing->dir = opendir(listing->folder);
         found = ReadNextMatch(listing, entry);

@@ -3,16 +3,16 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/file_replace.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
-#include "likeness/file_replace.h"
+#include "likeness/cache_temporary.h"
 #include "likeness/path_join.h"
 #include "outside/bitmill/bitmill.h"
 
 namespace {
 
 constexpr char kCacheFileName[] = "ZR.ZRLK";
-constexpr char kTemporarySuffix[] = ".tmp";
 // Blocks of the older format's flag 1, read and ignored.
 constexpr int kOlderFlagOneBytes = 64 + 40;
 constexpr uint32_t kOlderFlagOne = 1;
@@ -120,20 +120,27 @@ void LocateCacheFile(const char* folder, char* cacheFilePath) {
     int inFolder = RasPDgetAppDir(dataFolder, trimmed, &moveOption);
     char inFolderPath[kPathBufferSize];
     char inDataPath[kPathBufferSize];
-    if (!JoinFolderAndName(inFolderPath, sizeof inFolderPath, trimmed, kCacheFileName) ||
-        !JoinFolderAndName(inDataPath, sizeof inDataPath, dataFolder, kCacheFileName)) {
-        return;
-    }
-    if (inFolder) {
+    bool folderFits = JoinFolderAndName(inFolderPath, sizeof inFolderPath, trimmed, kCacheFileName);
+    // Without a place in the data area (none, or too long a path for one)
+    // the folder itself is the only place there is.
+    bool dataFits = dataFolder[0] && JoinFolderAndName(inDataPath, sizeof inDataPath, dataFolder, kCacheFileName);
+    if (inFolder || !dataFits) {
+        if (!folderFits) {
+            return;
+        }
         memcpy(cacheFilePath, inFolderPath, strlen(inFolderPath) + 1);
-        RasfileNameWithChkMove(inFolderPath, inDataPath, inFolder);
-        VexFileStatus status;
-        if (dataFolder[0] && VexGetFileStatus(dataFolder, &status)) {
-            RaschkDeleteDir(dataFolder);
+        if (dataFits) {
+            RasfileNameWithChkMove(inFolderPath, inDataPath, inFolder);
+            VexFileStatus status;
+            if (VexGetFileStatus(dataFolder, &status)) {
+                RaschkDeleteDir(dataFolder);
+            }
         }
     } else {
         memcpy(cacheFilePath, inDataPath, strlen(inDataPath) + 1);
-        RasfileNameWithChkMove(inDataPath, inFolderPath, moveOption);
+        if (folderFits) {
+            RasfileNameWithChkMove(inDataPath, inFolderPath, moveOption);
+        }
     }
 }
 
@@ -174,18 +181,16 @@ int ReadCacheFile(FolderCache* cache) {
 
 int SaveCacheFile(const FolderCache* cache) {
     const char* path = cache->cacheFilePath;
+    RemoveStaleCacheTemporaries(path);
     if (cache->count == 0) {
         RasfileChkSetRWopt(path, 0);
         DeleteFileAt(path);
         return 1;
     }
-    char temporary[kPathBufferSize + sizeof kTemporarySuffix];
-    size_t pathLength = strlen(path);
-    if (pathLength >= kPathBufferSize) {
+    char temporary[kPathBufferSize + 32];
+    if (strlen(path) >= kPathBufferSize || !CacheTemporaryPath(path, temporary, sizeof temporary)) {
         return 0;
     }
-    memcpy(temporary, path, pathLength);
-    memcpy(temporary + pathLength, kTemporarySuffix, sizeof kTemporarySuffix);
     RasPDcreateAppDirFromFname(path);
     int file = OpenRasFile(temporary, 1);
     if (file == -1) {

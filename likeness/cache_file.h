@@ -16,7 +16,8 @@ void LocateCacheFile(const char* folder, char* cacheFilePath);
 int ReadCacheFile(FolderCache* cache);
 
 // Writes the cache file: deleted when the cache has no entries, otherwise
-// written in the current format to a temporary file beside it that replaces
-// the old file only once every byte is written, so a failed save leaves the
-// previous file whole. Answers 1 on success.
+// written in the current format to a temporary file beside it, of a name of
+// this process's own, that replaces the old file only once every byte is
+// written, so a failed save leaves the previous file whole. Temporary files
+// that earlier saves left behind are removed first. Answers 1 on success.
 int SaveCacheFile(const FolderCache* cache);

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/path_normalize.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
 #include "likeness/cache_file.h"
@@ -230,8 +231,11 @@ int CloseFolderCache(FolderCache* cache, const char* folder) {
         char dataTop[kPathBufferSize] = "";
         RasPDgetZrsdTopDirName(dataTop);
         size_t topLength = strlen(dataTop);
-        bool insideDataArea = topLength > 0 && strlen(cache->folder) >= topLength &&
-                              CompareFileNamePrefix(cache->folder, dataTop, static_cast<unsigned>(topLength)) == 0;
+        // Compared in absolute form: a folder typed relatively may lie inside too.
+        char absolute[kPathBufferSize];
+        const char* where = AbsoluteNormalPath(cache->folder, absolute, sizeof absolute) ? absolute : cache->folder;
+        bool insideDataArea = topLength > 0 && strlen(where) >= topLength &&
+                              CompareFileNamePrefix(where, dataTop, static_cast<unsigned>(topLength)) == 0;
         if (!insideDataArea) {
             result = SaveCacheFile(cache);
         }

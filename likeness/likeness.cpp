@@ -31,3 +31,8 @@ int QUENBY_CALL LKLikenessAll(const char* folder,
     }
     return RunSearchAll(folder, includeSubfolders, includeRotations, group, progress, mode);
 }
+
+int QUENBY_CALL LKSetProblemProc(LikenessProblemProc problem) {
+    SetProblemProc(problem);
+    return 1;
+}

@@ -15,6 +15,9 @@ struct RunState {
 
 RunState gRun = {nullptr, nullptr, nullptr, false, 0, 0, {LikenessModePower, kSignatureSide, kSignatureCells}};
 
+// Chosen by the caller for every run to come, not reset by a run.
+LikenessProblemProc gProblem = nullptr;
+
 }  // namespace
 
 int NormaliseMode(int mode) {
@@ -31,6 +34,10 @@ void StartRun(LikenessHitProc hit, SignatureHitProc detailedHit, LikenessProgres
     gRun.params.mode = NormaliseMode(mode);
     gRun.params.side = kSignatureSide;
     gRun.params.pixelCount = kSignatureCells;
+}
+
+void SetProblemProc(LikenessProblemProc problem) {
+    gProblem = problem;
 }
 
 const SignatureParams& RunParams() {
@@ -78,6 +85,13 @@ int HitGate(const char* path, double score, const SignatureEntry& entry) {
         answer = gRun.hit ? gRun.hit(path, score) : 0;
     }
     if (answer == 0) {
+        gRun.stopped = true;
+    }
+    return !gRun.stopped;
+}
+
+int ProblemGate(int kind, const char* path) {
+    if (!gRun.stopped && gProblem && gProblem(kind, path ? path : "") == 0) {
         gRun.stopped = true;
     }
     return !gRun.stopped;

@@ -24,6 +24,9 @@ int NormaliseMode(int mode);
 // stopped flag and the counters, and builds the run's signature params.
 void StartRun(LikenessHitProc hit, SignatureHitProc detailedHit, LikenessProgressProc progress, int mode);
 
+// The problem callback of the runs that follow; it outlives StartRun.
+void SetProblemProc(LikenessProblemProc problem);
+
 const SignatureParams& RunParams();
 bool RunStopped();
 int RunTotal();
@@ -36,5 +39,8 @@ void AddToRunDone(int count);
 // no callback is called again.
 int ProgressGate(int total, int done);
 int HitGate(const char* path, double score, const SignatureEntry& entry);
+// Tells the problem callback, when one is set, of a problem the run goes
+// past (a LikenessProblem kind and its path).
+int ProblemGate(int kind, const char* path);
 // Handed to the raster layer's loader, which polls it while decoding.
 int QUENBY_CALL DecoderGate(void);

@@ -1,8 +1,15 @@
 #include "likeness/search.h"
 
+#include <string.h>
+
+#include "common/char_index.h"
+#include "common/file_replace.h"
+#include "common/path_separator.h"
+#include "likeness/cache_file.h"
 #include "likeness/extra_results.h"
 #include "likeness/run_frame.h"
 #include "likeness/signature_expand.h"
+#include "likeness/temp_file.h"
 #include "likeness/walk.h"
 #include "outside/bitmill/bitmill.h"
 
@@ -25,19 +32,52 @@ void ReportExtraResults(const ExtraResults& extra) {
 
 }  // namespace
 
-int RunSearch(const char* sourcePath,
-              const char* folder,
-              int includeSubfolders,
-              double rate,
-              unsigned nextCount,
-              int includeRotations) {
+namespace {
+
+// Removes a source alone in a temporary folder of its own: the picture, the
+// cache its preparation saved, and the folder.
+void RemoveTemporarySource(const char* sourcePath) {
+    DeleteFileAt(sourcePath);
+    int separator = FindLastSeparator(sourcePath);
+    char folder[kPathBufferSize];
+    if (separator <= 0 || separator >= kPathBufferSize) {
+        return;
+    }
+    memcpy(folder, sourcePath, static_cast<size_t>(separator));
+    folder[separator] = 0;
+    char cachePath[kPathBufferSize];
+    LocateCacheFile(folder, cachePath);
+    if (cachePath[0]) {
+        RasfileChkSetRWopt(cachePath, 0);
+        DeleteFileAt(cachePath);
+        // A cache kept in the data area leaves its empty folders there.
+        int cacheSeparator = FindLastSeparator(cachePath);
+        if (cacheSeparator > 0) {
+            cachePath[cacheSeparator] = 0;
+            RaschkDeleteDir(cachePath);
+        }
+    }
+    RemoveEmptyFolder(folder);
+}
+
+int SearchFrom(const char* sourcePath,
+               const char* folder,
+               int includeSubfolders,
+               double rate,
+               unsigned nextCount,
+               int includeRotations,
+               bool deleteSourceOnceRead) {
     if (!folder) {
         return 0;
     }
     const SignatureParams& params = RunParams();
     // The source's signatures and comparison form are a few kilobytes each.
     static SearchSource source;
-    if (!PrepareSource(sourcePath, params, &source)) {
+    int prepared = PrepareSource(sourcePath, params, &source);
+    if (deleteSourceOnceRead && sourcePath) {
+        RemoveTemporarySource(sourcePath);
+    }
+    if (!prepared) {
         return 0;
     }
     if (!CountCandidates(source, folder, includeSubfolders)) {
@@ -63,4 +103,24 @@ int RunSearch(const char* sourcePath,
     FreeExtraResults(&extra);
     RasFree(reference);
     return result;
+}
+
+}  // namespace
+
+int RunSearch(const char* sourcePath,
+              const char* folder,
+              int includeSubfolders,
+              double rate,
+              unsigned nextCount,
+              int includeRotations) {
+    return SearchFrom(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations, false);
+}
+
+int RunSearchOfTemporarySource(const char* sourcePath,
+                               const char* folder,
+                               int includeSubfolders,
+                               double rate,
+                               unsigned nextCount,
+                               int includeRotations) {
+    return SearchFrom(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations, true);
 }

@@ -11,3 +11,15 @@ int RunSearch(const char* sourcePath,
               double rate,
               unsigned nextCount,
               int includeRotations);
+
+// RunSearch of a source alone in a temporary folder of its own: the
+// source, the folder's cache and the folder are removed as soon as the
+// source's signatures are taken, before any folder is walked, so however
+// the run ends (a stop, a failure, the process killed) it leaves nothing
+// behind, and runs at the same time never share a cache.
+int RunSearchOfTemporarySource(const char* sourcePath,
+                               const char* folder,
+                               int includeSubfolders,
+                               double rate,
+                               unsigned nextCount,
+                               int includeRotations);

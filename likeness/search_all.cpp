@@ -4,9 +4,10 @@
 
 #include "common/path_separator.h"
 
+#include "common/file_replace.h"
 #include "likeness/candidate.h"
 #include "likeness/extra_results.h"
-#include "likeness/file_replace.h"
+#include "likeness/path_join.h"
 #include "likeness/run_frame.h"
 #include "likeness/search.h"
 #include "likeness/signature_expand.h"
@@ -136,7 +137,8 @@ unsigned CollectedCount() {
 
 namespace {
 
-// Writes the plain white reference picture to a new temporary file.
+// Writes the plain white reference picture into a new temporary folder of
+// its own, so that its signature cache is this run's alone.
 int MakeWhiteReference(char* path) {
     void* picture = RasCreateSameParamBMIF(nullptr, 0, kWhiteSide, kWhiteSide, 24);
     if (!picture) {
@@ -144,9 +146,11 @@ int MakeWhiteReference(char* path) {
     }
     uint8_t* pixels = static_cast<uint8_t*>(picture) + 40 + 4 * RasGetColorCntFromBMIF(picture);
     RasMemset(pixels, 0xFF, static_cast<size_t>((24 * kWhiteSide + 31) / 32 * 4 * kWhiteSide));
-    int result = MakeTemporaryFile("LK", path);
+    char folder[kPathBufferSize];
+    int result = MakeTemporaryFolder("LK", folder) && JoinFolderAndName(path, kPathBufferSize, folder, "white.bmp");
     if (result && !RasFileSaveBmpData(path, picture)) {
         DeleteFileAt(path);
+        RemoveEmptyFolder(folder);
         result = 0;
     }
     RasFree(picture);
@@ -294,8 +298,7 @@ int RunSearchAll(const char* folder,
         return 0;
     }
     StartRun(nullptr, CollectImage, progress, mode);
-    int firstPass = RunSearch(whitePath, folder, includeSubfolders, 0.0, 0, 0);
-    DeleteFileAt(whitePath);
+    int firstPass = RunSearchOfTemporarySource(whitePath, folder, includeSubfolders, 0.0, 0, 0);
     int result = 0;
     if (firstPass && gCollection.count > 0) {
         result = RunGroupingPass(includeRotations, group, progress, mode);

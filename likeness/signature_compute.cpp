@@ -69,8 +69,11 @@ int ComputeSignature(const char* folder, const char* name, const SignatureParams
 
     ++gComputations;
     int fileType = 0, fullWidth = 0, fullHeight = 0;
+    // The layer reduces by area averaging while it decodes, so the picture
+    // comes already at the signature's size and depends on what it shows, not
+    // on how it was stored.
     void* picture =
-        RasFileLoadFirstDataReduced(path, DecoderGate, params.side, params.side, &fileType, &fullWidth, &fullHeight);
+        RasFileLoadFirstDataReducedTo(path, DecoderGate, params.side, params.side, &fileType, &fullWidth, &fullHeight);
     if (!picture) {
         return 0;
     }

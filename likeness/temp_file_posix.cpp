@@ -5,7 +5,7 @@
 #include "common/path_separator.h"
 #include "likeness/temp_file.h"
 
-int MakeTemporaryFile(const char* prefix, char* path) {
+int MakeTemporaryFolder(const char* prefix, char* path) {
     const char* folder = getenv("TMPDIR");
     if (!folder || !*folder) {
         folder = "/tmp";
@@ -13,10 +13,9 @@ int MakeTemporaryFile(const char* prefix, char* path) {
     if (snprintf(path, kPathBufferSize, "%s/%sXXXXXX", folder, prefix) >= kPathBufferSize) {
         return 0;
     }
-    int file = mkstemp(path);
-    if (file < 0) {
-        return 0;
-    }
-    close(file);
-    return 1;
+    return mkdtemp(path) != nullptr;
+}
+
+int RemoveEmptyFolder(const char* path) {
+    return rmdir(path) == 0;
 }

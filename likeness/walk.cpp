@@ -6,10 +6,13 @@
 #include "common/char_index.h"
 #include "folderkit/folderkit.h"
 #include "likeness/cache_file.h"
+#include "likeness/cache_temporary.h"
 #include "likeness/folder_cache.h"
+#include "likeness/listing_outcome.h"
 #include "likeness/name_compare.h"
 #include "likeness/path_join.h"
 #include "likeness/run_frame.h"
+#include "likeness/unreadable_file.h"
 #include "likeness/visited_folders.h"
 #include "outside/bitmill/bitmill.h"
 
@@ -17,9 +20,16 @@ namespace {
 
 constexpr int kFirstSubfolderCapacity = 8;
 constexpr int kListingIsFolder = 2;
+// Bytes of a listed name at most, its terminator included.
+constexpr int kLongestListedName = 260;
 
 bool IsDotEntry(const char* name) {
     return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+}
+
+// Devices, FIFOs and sockets are never read: opening one may block for ever.
+bool IsDevice(const VexFindData& entry) {
+    return (entry.dwFileAttributes & VEX_ATTRIBUTE_DEVICE) != 0;
 }
 
 bool IsSource(const SearchSource& source, const char* folder, const char* name) {
@@ -88,7 +98,7 @@ int CountFolder(const SearchSource& source, const char* folder, int includeSubfo
                     break;
                 }
             }
-        } else if (!IsExcludedName(name) && !IsSource(source, folder, name)) {
+        } else if (!IsDevice(found) && !IsExcludedName(name) && !IsSource(source, folder, name)) {
             AddToRunTotal(1);
         }
         if (!ProgressGate(RunTotal(), 0)) {
@@ -100,22 +110,57 @@ int CountFolder(const SearchSource& source, const char* folder, int includeSubfo
     return result;
 }
 
+// Tells of a file or folder whose path does not fit a path buffer; the
+// whole path is built in a larger one.
+int ReportLongPath(const char* folder, const char* name) {
+    char whole[kPathBufferSize + 2 * kLongestListedName];
+    snprintf(whole, sizeof whole, "%s%c%s", folder, kPathSeparator, name);
+    return ProblemGate(LikenessProblemLongPath, whole);
+}
+
+// One candidate file of the walk: looked up through the cache, counted,
+// and compared when it is a picture. Answers 0 when the run fails or stops.
+int WalkFile(const WalkRequest& request, FolderCache* cache, const char* folder, VexFindData& found) {
+    const char* name = VexFindGetFname(&found);
+    char path[kPathBufferSize];
+    if (!JoinFolderAndName(path, sizeof path, folder, name)) {
+        AddToRunDone(1);
+        return ReportLongPath(folder, name);
+    }
+    int position;
+    if (!LookupSignature(cache, name, VexFindGetTimeWrite(&found), RunParams(), &position)) {
+        return 0;
+    }
+    AddToRunDone(1);
+    if (position < 0) {
+        return !IsUnreadablePicture(path) || ProblemGate(LikenessProblemUnreadableFile, path);
+    }
+    const SearchSource& source = *request.source;
+    return EvaluateCandidate(source.name, source.folder, *request.reference, source.entry.width, source.entry.height,
+                             *cache->entries[position], folder, request.includeRotations, request.rate, request.sink,
+                             RunParams(), request.extra);
+}
+
 int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* visited) {
     char cachePath[kPathBufferSize];
     LocateCacheFile(folder, cachePath);
     FolderCache* cache = OpenFolderCache(cachePath, folder);
     if (!cache) {
-        return 1;
+        // Without a place for its cache the folder cannot be searched.
+        return !cachePath[0] && folder[0] ? ProblemGate(LikenessProblemLongPath, folder) : 1;
     }
     const SearchSource& source = *request.source;
-    const SignatureParams& params = RunParams();
     SubfolderList subfolders = {nullptr, 0, 0};
     int result = 1;
 
     char pattern[kPathBufferSize];
     VexFindHandle listing = nullptr;
     VexFindData found;
-    if (JoinFolderAndName(pattern, sizeof pattern, folder, "*.*") && VexFindFirstFile(&listing, pattern, &found)) {
+    if (!JoinFolderAndName(pattern, sizeof pattern, folder, "*.*")) {
+        result = ProblemGate(LikenessProblemLongPath, folder);
+    } else if (!VexFindFirstFile(&listing, pattern, &found)) {
+        result = ListingFoundNothing() || ProblemGate(LikenessProblemUnreadableFolder, folder);
+    } else {
         do {
             const char* name = VexFindGetFname(&found);
             if (IsDotEntry(name)) {
@@ -124,17 +169,8 @@ int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* v
                 if (request.includeSubfolders && !RememberSubfolder(&subfolders, name)) {
                     break;
                 }
-            } else if (!IsExcludedName(name) && !IsSource(source, folder, name)) {
-                int position;
-                if (!LookupSignature(cache, name, VexFindGetTimeWrite(&found), params, &position)) {
-                    result = 0;
-                    break;
-                }
-                AddToRunDone(1);
-                if (position >= 0 &&
-                    !EvaluateCandidate(source.name, source.folder, *request.reference, source.entry.width,
-                                       source.entry.height, *cache->entries[position], folder, request.includeRotations,
-                                       request.rate, request.sink, params, request.extra)) {
+            } else if (!IsDevice(found) && !IsExcludedName(name) && !IsSource(source, folder, name)) {
+                if (!WalkFile(request, cache, folder, found)) {
                     result = 0;
                     break;
                 }
@@ -146,14 +182,21 @@ int WalkFolder(const WalkRequest& request, const char* folder, VisitedFolders* v
         } while (VexFindNextFile(listing, &found));
         VexFindClose(listing);
     }
-    CloseFolderCache(cache, folder);
+    // A cache that cannot be saved leaves the results as they are.
+    if (!CloseFolderCache(cache, folder) && !ProblemGate(LikenessProblemCacheNotSaved, cachePath)) {
+        result = 0;
+    }
 
     // The sub-folders are walked even when this folder's files failed; a
     // stopped run goes no further.
     for (int i = 0; i < subfolders.count && !RunStopped(); ++i) {
         char subfolder[kPathBufferSize];
-        if (JoinFolderAndName(subfolder, sizeof subfolder, folder, subfolders.names[i]) &&
-            EnterFolderOnce(visited, subfolder) && !WalkFolder(request, subfolder, visited)) {
+        if (!JoinFolderAndName(subfolder, sizeof subfolder, folder, subfolders.names[i])) {
+            if (!ReportLongPath(folder, subfolders.names[i])) {
+                result = 0;
+                break;
+            }
+        } else if (EnterFolderOnce(visited, subfolder) && !WalkFolder(request, subfolder, visited)) {
             result = 0;
             break;
         }
@@ -172,7 +215,9 @@ bool IsExcludedName(const char* name) {
     // Under the file system's rule: where letter case does not tell files
     // apart, "zr.zrlk" is the cache file itself and must not be read as a
     // picture whose entry the next save would write over it.
-    return SameFileName(name, "ZR.ZRLK") || SameFileName(name, "ZR.ZRSD") || IsDotEntry(name);
+    // The temporary file of an interrupted save is the cache's as well.
+    return SameFileName(name, "ZR.ZRLK") || IsCacheTemporaryName(name, "ZR.ZRLK") || SameFileName(name, "ZR.ZRSD") ||
+           IsDotEntry(name);
 }
 
 int PrepareSource(const char* sourcePath, const SignatureParams& params, SearchSource* source) {
@@ -195,20 +240,24 @@ int PrepareSource(const char* sourcePath, const SignatureParams& params, SearchS
         return 0;
     }
     int writeTime = 0;
+    bool device = false;
     VexFindHandle listing = nullptr;
     VexFindData found;
     if (VexFindFirstFile(&listing, sourcePath, &found)) {
         writeTime = VexFindGetTimeWrite(&found);
+        device = IsDevice(found);
         VexFindClose(listing);
     }
     int result = 0;
     int position;
-    if (LookupSignature(cache, source->name, writeTime, params, &position) && position >= 0) {
+    if (!device && LookupSignature(cache, source->name, writeTime, params, &position) && position >= 0) {
         source->entry = *cache->entries[position];
         source->entry.name = source->name;
         result = 1;
     }
-    CloseFolderCache(cache, source->folder);
+    if (!CloseFolderCache(cache, source->folder)) {
+        ProblemGate(LikenessProblemCacheNotSaved, cachePath);
+    }
     return result;
 }
 

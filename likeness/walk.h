@@ -38,6 +38,7 @@ struct WalkRequest {
 // or the run was stopped.
 int WalkFolders(const WalkRequest& request, const char* folder);
 
-// The names a walk never treats as candidates: the cache file, the raster
-// layer's folder marker, "." and "..", compared under the file system's rule.
+// The names a walk never treats as candidates: the cache file and the
+// temporary files of its saves, the raster layer's folder marker, "." and
+// "..", compared under the file system's rule.
 bool IsExcludedName(const char* name);

@@ -11,6 +11,9 @@ cmake --preset native-release >/dev/null
 cmake --build --preset native-release -j "$(nproc)"
 echo "== raster layer"
 build/native-release/bin/bitmill_bench
+echo "== thumbnails of 200 camera-size JPEGs, 1 worker and one per processor"
+tolvo/bench/make-photos.sh build/bench-photos 200
+build/native-release/bin/tolvo_decode_bench build/bench-photos
 echo "== similarity measure"
 build/native-release/bin/likeness_bench
 echo "== engine on a photo corpus"

@@ -33,14 +33,29 @@ wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 win32_status=0
 ctest --preset win32 -j "$jobs" 2>&1 | tee build/win32-ctest.log || win32_status=$?
 
-# One closing line for both runs, from ctest's own summaries.
+# The main job as a user without a display runs it: the demo folder searched
+# in quenby.exe under an Xvfb and a Wine server of its own.
+wineserver -k 2>/dev/null || true
+scripts/make-demo.sh "$root/build/demo"
+demo_status=0
+env -u DISPLAY scripts/run-demo.sh 2>&1 | tee build/main-job.log || demo_status=$?
+
+# One closing line for both runs, from ctest's own summaries; skipped tests
+# are counted apart from those that passed.
 summary() {
-    sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1" | tail -1
+    local total failed skipped
+    read -r failed total <<<"$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1" | tail -1)"
+    skipped=$(sed -n '/The following tests did not run:/,/^$/p' "$1" | grep -c '(Skipped)$' || true)
+    echo "${total:-0} ${failed:-1} ${skipped:-0}"
 }
-read -r native_failed native_total <<<"$(summary build/native-ctest.log)"
-read -r win32_failed win32_total <<<"$(summary build/win32-ctest.log)"
-failed=$(( ${native_failed:-1} + ${win32_failed:-1} ))
-total=$(( ${native_total:-0} + ${win32_total:-0} ))
-echo "native: ${native_total:-0} tests, ${native_failed:-?} failed; win32: ${win32_total:-0} tests, ${win32_failed:-?} failed"
-echo "tests: $((total - failed)) passed, $failed failed"
-[ $native_status -eq 0 ] && [ $win32_status -eq 0 ]
+read -r native_total native_failed native_skipped <<<"$(summary build/native-ctest.log)"
+read -r win32_total win32_failed win32_skipped <<<"$(summary build/win32-ctest.log)"
+demo_failed=$([ $demo_status -eq 0 ] && echo 0 || echo 1)
+failed=$((native_failed + win32_failed + demo_failed))
+skipped=$((native_skipped + win32_skipped))
+total=$((native_total + win32_total + 1))
+echo "native: $native_total tests, $native_failed failed, $native_skipped skipped;" \
+    "win32: $win32_total tests, $win32_failed failed, $win32_skipped skipped;" \
+    "main job: $([ $demo_failed -eq 0 ] && echo passed || echo failed)"
+echo "tests: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+[ $native_status -eq 0 ] && [ $win32_status -eq 0 ] && [ $demo_status -eq 0 ]

@@ -2,11 +2,13 @@
 
 #include <stddef.h>
 
+#include "tolvo/tolvo_protocol.h"
+
 // The pictures Tolvo has been asked for and not yet answered, first asked
 // first served.
 
 // Paths longer than this cannot be named in a reply, so they are not queued.
-const size_t kQueuedPathSize = 512;
+const size_t kQueuedPathSize = kTolvoReplyPathSize;
 
 struct QueuedRequest {
     unsigned flags;

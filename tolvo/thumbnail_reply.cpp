@@ -3,17 +3,13 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "quenby/lists/tolvo_link.h"
+#include "tolvo/tolvo_protocol.h"
 
 namespace {
 
 void PutNumber(unsigned char* at, uint32_t value) {
     for (int byte = 0; byte < 4; ++byte)
         at[byte] = static_cast<unsigned char>(value >> (8 * byte));
-}
-
-int32_t GetNumber(const unsigned char* at) {
-    return static_cast<int32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
 }
 
 // Copies the path into the reply's 512-byte field; 0 when it does not fit.
@@ -27,27 +23,6 @@ int PutPath(unsigned char* reply, const char* path) {
 }
 
 }  // namespace
-
-void FitIntoBox(int width, int height, int box, int* fitWidth, int* fitHeight) {
-    if (width <= box && height <= box) {
-        *fitWidth = width;
-        *fitHeight = height;
-        return;
-    }
-    // Rounded to the nearest pixel, computed in 64 bits so that no size
-    // overflows.
-    if (width >= height) {
-        *fitWidth = box;
-        *fitHeight = static_cast<int>((static_cast<int64_t>(height) * box + width / 2) / width);
-    } else {
-        *fitHeight = box;
-        *fitWidth = static_cast<int>((static_cast<int64_t>(width) * box + height / 2) / height);
-    }
-    if (*fitWidth < 1)
-        *fitWidth = 1;
-    if (*fitHeight < 1)
-        *fitHeight = 1;
-}
 
 unsigned char* MakePathReply(const char* path, size_t* length) {
     *length = 0;
@@ -93,37 +68,29 @@ unsigned char* MakeThumbnailReply(const char* path,
 
 unsigned char* MakeReplyForFile(const char* path,
                                 unsigned requestFlags,
-                                int box,
+                                int size,
                                 BitMillPollProc poll,
                                 size_t* length) {
     *length = 0;
-    int fileType = 0, fullWidth = 0, fullHeight = 0;
-    void* picture = RasFileLoadFirstDataReduced(path, poll, box, box, &fileType, &fullWidth, &fullHeight);
-    if (!picture)
+    int smooth = (requestFlags & kTolvoRequestSmooth) != 0;
+    int box = smooth ? 2 * size : size;
+    int fullWidth = 0, fullHeight = 0, fileType = 0, loaderFlagA = 0, loaderFlagB = 0;
+    // The reduced decode fitted into the box: the codec decodes no larger
+    // than the box needs where it can scale (DCT scaling, a scaled WIC decode).
+    void* thumbnail = RasFileLoadFirstDataFromVec(path, poll, box, box, 0, &fullWidth, &fullHeight, &fileType,
+                                                  &loaderFlagA, &loaderFlagB);
+    if (!thumbnail)
         return nullptr;
     if (fileType == BITMILL_TYPE_NONE) {
         // The layer's placeholder for a file that is no picture.
-        RasFree(picture);
+        RasFree(thumbnail);
         return MakePathReply(path, length);
     }
-    const unsigned char* header = static_cast<const unsigned char*>(picture);
-    int width = GetNumber(header + 4), height = GetNumber(header + 8);
-    int fitWidth = width, fitHeight = height;
-    FitIntoBox(width, height, box, &fitWidth, &fitHeight);
-    int smooth = (requestFlags & kTolvoRequestSmooth) != 0;
-    void* thumbnail = picture;
-    if (fitWidth != width || fitHeight != height)
-        thumbnail = RasConvOneDataMagSize(picture, fitWidth, fitHeight, smooth ? 2 : 0, 0);
-    unsigned char* reply = nullptr;
-    if (thumbnail) {
-        unsigned flags = smooth ? kTolvoReplySmoothed : 0;
-        flags |= kTolvoReplyLzwKnown;
-        if (GetRasFileUseLZW(path))
-            flags |= kTolvoReplyUsesLzw;
-        reply = MakeThumbnailReply(path, fullWidth, fullHeight, fileType, flags, thumbnail, length);
-    }
-    if (thumbnail && thumbnail != picture)
-        RasFree(thumbnail);
-    RasFree(picture);
+    unsigned flags = (smooth ? kTolvoReplySmoothed : 0) | (loaderFlagA ? kTolvoReplyLoaderFlagA : 0) |
+                     (loaderFlagB ? kTolvoReplyLoaderFlagB : 0) | kTolvoReplyLzwKnown;
+    if (GetRasFileUseLZW(path))
+        flags |= kTolvoReplyUsesLzw;
+    unsigned char* reply = MakeThumbnailReply(path, fullWidth, fullHeight, fileType, flags, thumbnail, length);
+    RasFree(thumbnail);
     return reply ? reply : MakePathReply(path, length);
 }

@@ -7,10 +7,6 @@
 // The answers Tolvo sends for its requests: a ThumbnailReply with the
 // thumbnail, or the path alone when the file gives no picture.
 
-// The size of a width x height picture fitted into box x box, keeping its
-// aspect ratio (each side at least 1); pictures that fit keep their size.
-void FitIntoBox(int width, int height, int box, int* fitWidth, int* fitHeight);
-
 // The 512-byte reply of the path alone (RasMalloc), or null. *length is set.
 unsigned char* MakePathReply(const char* path, size_t* length);
 
@@ -25,8 +21,13 @@ unsigned char* MakeThumbnailReply(const char* path,
                                   size_t* length);
 
 // Decodes the picture at path and answers its reply: the thumbnail fitted
-// into box x box (reduced smoothly when the request asks for a smooth
-// thumbnail), or the path alone when the file is no picture, cannot be read
-// or cannot be reduced. Null when the decode gave nothing: poll stopped it
-// (nothing is to be answered) or memory ran out.
-unsigned char* MakeReplyForFile(const char* path, unsigned requestFlags, int box, BitMillPollProc poll, size_t* length);
+// into size x size, or twice that when the request asks for a smooth one (the
+// view reduces it further), decoded no larger than the codec needs; or the
+// path alone when the file is no picture or cannot be read. Null when the
+// decode gave nothing: poll stopped it (nothing is to be answered) or memory
+// ran out.
+unsigned char* MakeReplyForFile(const char* path,
+                                unsigned requestFlags,
+                                int size,
+                                BitMillPollProc poll,
+                                size_t* length);

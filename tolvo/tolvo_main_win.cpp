@@ -1,22 +1,22 @@
 // Tolvo <view> <launch argument>: makes thumbnails for one list view in a
 // process of its own. Its hidden window, of class "TolvoClass" and named
-// "Tolvo" with the view's handle, takes the view's requests; each picture is
-// answered with one relayed reply. The process ends when the view detaches
-// or its window is gone.
+// "Tolvo" with the view's handle, takes the view's requests; workers decode
+// the pictures and answer each with one relayed reply. The process ends when
+// the view detaches, when its window is gone or when the process that owns
+// the view has ended.
 
+#include <objbase.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
 
 #include "outside/bitmill/bitmill.h"
 #include "outside/relaykit/relaykit.h"
-#include "quenby/lists/tolvo_link.h"
-#include "tolvo/request_queue.h"
-#include "tolvo/thumbnail_reply.h"
+#include "tolvo/decode_pool.h"
+#include "tolvo/tolvo_protocol.h"
 
 namespace {
 
-const char kTolvoClass[] = "TolvoClass";
 const UINT_PTR kViewCheckTimer = 1;
 const UINT kViewCheckMilliseconds = 1000;
 const int kLargestThumbnail = 512;
@@ -24,74 +24,62 @@ const int kLargestThumbnail = 512;
 struct TolvoState {
     HWND window;
     HWND view;
-    int box;  // thumbnail size in pixels
-    RequestQueue queue;
-    int decodeStopped;  // the last decode was stopped by the poll
+    HANDLE viewOwner;  // the process that owns the view, or null
+    DecodePool* pool;
 };
 
 TolvoState g_tolvo;
 
-// Polled while a picture decodes (without arguments, so it reads the one
-// state): a cancel or a detach waiting in the queue,
-// or a view that is gone, stops the picture at once.
-int QUENBY_CALL PollDecode(void) {
-    MSG message;
-    if (PeekMessageA(&message, g_tolvo.window, kTolvoCancel, kTolvoCancel, PM_NOREMOVE) ||
-        PeekMessageA(&message, g_tolvo.window, kTolvoDetach, kTolvoDetach, PM_NOREMOVE) || !IsWindow(g_tolvo.view)) {
-        g_tolvo.decodeStopped = 1;
-        return 0;
-    }
-    return 1;
+// Called on a worker's thread for each picture answered.
+void PostReply(void* context, const unsigned char* reply, size_t length) {
+    TolvoState* tolvo = static_cast<TolvoState*>(context);
+    VexVMPostMessage(tolvo->window, tolvo->view, kTolvoReply, 0, 0, reply, static_cast<DWORD>(length));
 }
 
-// Answers the oldest request. A decode stopped by a cancel or detach is not
-// answered; any other failure gets the path alone, so the view decodes the
-// file itself.
-void AnswerOneRequest(TolvoState* tolvo) {
-    QueuedRequest request;
-    if (!TakeRequest(&tolvo->queue, &request))
-        return;
-    tolvo->decodeStopped = 0;
-    size_t length = 0;
-    unsigned char* reply = MakeReplyForFile(request.path, request.flags, tolvo->box, PollDecode, &length);
-    if (!reply && !tolvo->decodeStopped)
-        reply = MakePathReply(request.path, &length);
-    if (reply) {
-        VexVMPostMessage(tolvo->window, tolvo->view, kTolvoReply, 0, 0, reply, static_cast<DWORD>(length));
-        RasFree(reply);
-    }
+// Workers decode through the system's codecs, which need COM on their thread.
+void StartWorkerThread() {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+}
+
+void EndWorkerThread() {
+    CoUninitialize();
 }
 
 // Queues the pictures of a relayed request; a 1538 without relayed data is
-// ignored.
+// ignored, and so is one the view did not send.
 LRESULT TakeRequests(TolvoState* tolvo, WPARAM wParam, LPARAM lParam) {
     VexVMRecord* record = nullptr;
     if (!VexVMTranslateMessage(tolvo->window, kTolvoRequest, wParam, lParam, &record))
         return 1;
-    QueueRequestBlock(&tolvo->queue, record->data, record->length);
+    if (record->from == tolvo->view && tolvo->pool)
+        AddPoolRequests(tolvo->pool, record->data, record->length);
     RasFree(record);
     return 1;
 }
 
-LRESULT OnAttach(TolvoState* tolvo, HWND view) {
-    if (IsWindow(view))
-        tolvo->view = view;
+// The view is the one named on the command line; an attach (sent again when
+// a view finds its running instance) changes nothing.
+LRESULT OnAttach() {
     return 1;
 }
 
-LRESULT OnDetach(TolvoState* tolvo) {
-    DestroyWindow(tolvo->window);
+LRESULT OnDetach(TolvoState* tolvo, HWND view) {
+    if (view == tolvo->view)
+        DestroyWindow(tolvo->window);
     return 1;
 }
 
-LRESULT OnCancel(TolvoState* tolvo) {
-    ClearRequestQueue(&tolvo->queue);
+LRESULT OnCancel(TolvoState* tolvo, HWND view) {
+    if (view == tolvo->view && tolvo->pool)
+        CancelPoolRequests(tolvo->pool);
     return 1;
 }
 
 LRESULT OnThumbnailSize(TolvoState* tolvo, WPARAM size) {
     int box = static_cast<int>(size);
-    tolvo->box = box < 1 ? kTolvoThumbnailSize : box > kLargestThumbnail ? kLargestThumbnail : box;
+    box = box < 1 ? kTolvoThumbnailSize : box > kLargestThumbnail ? kLargestThumbnail : box;
+    if (tolvo->pool)
+        SetPoolThumbnailSize(tolvo->pool, box);
     return 1;
 }
 
@@ -101,7 +89,7 @@ LRESULT OnBackgroundColor(WPARAM color) {
 }
 
 // The view is looked at now and then: a view that went without detaching
-// (its program ended or crashed) ends this process too.
+// ends this process too.
 LRESULT OnTimer(TolvoState* tolvo, WPARAM timer) {
     if (timer == kViewCheckTimer && !IsWindow(tolvo->view))
         DestroyWindow(tolvo->window);
@@ -110,6 +98,10 @@ LRESULT OnTimer(TolvoState* tolvo, WPARAM timer) {
 
 LRESULT OnDestroy(TolvoState* tolvo) {
     KillTimer(tolvo->window, kViewCheckTimer);
+    // The workers end first: none may post through the relay after it is
+    // closed.
+    StopDecodePool(tolvo->pool);
+    tolvo->pool = nullptr;
     VexVMEpilogue(tolvo->window);
     PostQuitMessage(0);
     return 0;
@@ -117,15 +109,16 @@ LRESULT OnDestroy(TolvoState* tolvo) {
 
 LRESULT CALLBACK TolvoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TolvoState* tolvo = &g_tolvo;
+    HWND from = reinterpret_cast<HWND>(lParam);
     switch (message) {
         case kTolvoAttach:
-            return OnAttach(tolvo, reinterpret_cast<HWND>(lParam));
+            return OnAttach();
         case kTolvoDetach:
-            return OnDetach(tolvo);
+            return OnDetach(tolvo, from);
         case kTolvoRequest:
             return TakeRequests(tolvo, wParam, lParam);
         case kTolvoCancel:
-            return OnCancel(tolvo);
+            return OnCancel(tolvo, from);
         case kTolvoSize:
             return OnThumbnailSize(tolvo, wParam);
         case kTolvoBackground:
@@ -150,8 +143,14 @@ HWND ViewFromCommandLine(const char* commandLine, const char** launchArgument) {
     return end == commandLine ? nullptr : reinterpret_cast<HWND>(static_cast<intptr_t>(number));
 }
 
-// Answers the waiting requests one at a time, looking at the message queue
-// before each picture so that a cancel or detach is seen in time.
+HANDLE OpenViewOwner(HWND view) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(view, &processId);
+    return processId ? OpenProcess(SYNCHRONIZE, FALSE, processId) : nullptr;
+}
+
+// Dispatches messages until the window is destroyed, or until the view's
+// process has ended.
 void RunMessageLoop(TolvoState* tolvo) {
     MSG message;
     for (;;) {
@@ -160,13 +159,10 @@ void RunMessageLoop(TolvoState* tolvo) {
                 return;
             DispatchMessageA(&message);
         }
-        if (!QueueIsEmpty(tolvo->queue)) {
-            AnswerOneRequest(tolvo);
-            continue;
-        }
-        if (GetMessageA(&message, nullptr, 0, 0) <= 0)
-            return;
-        DispatchMessageA(&message);
+        DWORD handles = tolvo->viewOwner ? 1 : 0;
+        DWORD woke = MsgWaitForMultipleObjects(handles, &tolvo->viewOwner, FALSE, INFINITE, QS_ALLINPUT);
+        if (handles && woke == WAIT_OBJECT_0 && IsWindow(tolvo->window))
+            DestroyWindow(tolvo->window);
     }
 }
 
@@ -187,27 +183,31 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     BitMillInitialize(1, launchArgument, programFolder);
 
     g_tolvo.view = view;
-    g_tolvo.box = kTolvoThumbnailSize;
-    InitRequestQueue(&g_tolvo.queue);
+    g_tolvo.viewOwner = OpenViewOwner(view);
 
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = TolvoWindowProc;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = kTolvoClass;
+    windowClass.lpszClassName = kTolvoClassName;
     char name[64];
     // The window is never shown: it is found by its class and name.
     if (!RegisterClassA(&windowClass) ||
-        snprintf(name, sizeof name, "Tolvo%d", static_cast<int>(reinterpret_cast<intptr_t>(view))) < 0)
+        snprintf(name, sizeof name, "%s%d", kTolvoNamePrefix, static_cast<int>(reinterpret_cast<intptr_t>(view))) < 0)
         return 2;
-    g_tolvo.window = CreateWindowA(kTolvoClass, name, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    g_tolvo.window =
+        CreateWindowA(kTolvoClassName, name, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!g_tolvo.window)
         return 3;
     VexVMPrologue(g_tolvo.window);
+    DecodePoolSettings settings = {DefaultWorkerCount(), kTolvoThumbnailSize, PostReply, &g_tolvo,
+                                   StartWorkerThread,    EndWorkerThread};
+    g_tolvo.pool = StartDecodePool(settings);
     SetTimer(g_tolvo.window, kViewCheckTimer, kViewCheckMilliseconds, nullptr);
 
     RunMessageLoop(&g_tolvo);
 
-    FreeRequestQueue(&g_tolvo.queue);
+    if (g_tolvo.viewOwner)
+        CloseHandle(g_tolvo.viewOwner);
     BitMillEpilogue();
     return 0;
 }

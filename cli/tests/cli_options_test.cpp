@@ -38,6 +38,12 @@ TEST(CliOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(4, o.mode);
     EXPECT_EQ("pics", o.folder);
 
+    EXPECT_FALSE(o.verbose || o.nullEnded);
+    ASSERT_TRUE(Parse({"groups", "--verbose", "-0", "pics"}, &o, &error)) << error;
+    EXPECT_TRUE(o.verbose && o.nullEnded);
+    ASSERT_TRUE(Parse({"search", "--null", "s.jpg", "pics"}, &o, &error)) << error;
+    EXPECT_TRUE(o.nullEnded);
+
     ASSERT_TRUE(Parse({"search", "--", "-odd.jpg", "pics"}, &o, &error)) << error;
     EXPECT_EQ("-odd.jpg", o.source);
     ASSERT_TRUE(Parse({"--help"}, &o, &error));
@@ -63,6 +69,7 @@ TEST(CliOptions, BadUsageSaysWhatIsWrong) {
         {{"search", "--mode", "fast", "a", "b"}, "--mode"},
         {{"search", "--colour", "a", "b"}, "unknown option --colour"},
         {{"search", "", "b"}, "empty path"},
+        {{"groups", "--json", "-0", "pics"}, "not with --json"},
     };
     for (const Case& c : cases) {
         CliOptions o;

@@ -4,10 +4,15 @@
 
 #include <stdio.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/cli_output.h"
 #include "likeness/tests/picture_files.h"
 #include "testsupport/test_support.h"
 
@@ -35,9 +40,23 @@ CliResult RunTool(std::vector<std::string> args) {
     for (const auto& a : args) {
         argv.push_back(a.c_str());
     }
-    FILE* out = tmpfile();
-    FILE* err = tmpfile();
+    // Files of a folder of the test's own: the runtime's tmpfile() picks
+    // names that test programs running at the same time can share.
+    TempDir streams;
+    FILE* out = fopen(streams.Child("out").c_str(), "w+b");
+    FILE* err = fopen(streams.Child("err").c_str(), "w+b");
     CliResult result;
+    if (!out || !err) {
+        ADD_FAILURE() << "no files for the output";
+        result.status = -1;
+        if (out) {
+            fclose(out);
+        }
+        if (err) {
+            fclose(err);
+        }
+        return result;
+    }
     result.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
     result.out = ReadAll(out);
     result.err = ReadAll(err);
@@ -104,3 +123,166 @@ TEST(LikenessCli, FailuresGiveTheirStatusAndOneLine) {
         EXPECT_EQ(0, r.err.rfind("likeness-cli: ", 0)) << r.err;
     }
 }
+
+namespace {
+
+// The score and path of each line of plain search output.
+std::vector<std::pair<double, std::string>> ParseHits(const std::string& out) {
+    std::vector<std::pair<double, std::string>> hits;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t tab = line.find('\t');
+        hits.push_back({atof(line.substr(0, tab).c_str()), line.substr(tab + 1)});
+    }
+    return hits;
+}
+
+bool BestFirst(const std::vector<std::pair<double, std::string>>& hits) {
+    for (size_t i = 1; i < hits.size(); ++i) {
+        const auto &a = hits[i - 1], &b = hits[i];
+        if (a.first < b.first || (a.first == b.first && a.second > b.second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(LikenessCli, SearchAndGroupsPrintBestFirst) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 64));
+    // Names whose listing order has nothing to do with their scores.
+    const char* copies[] = {"m.bmp", "b.bmp", "y.bmp", "a.bmp"};
+    for (const char* name : copies) {
+        WriteFileBytes(dir.Child(name), QuartersBmp(64, 64));
+    }
+    WriteFileBytes(dir.Child("c-large.bmp"), QuartersBmp(128, 128));
+    WriteFileBytes(dir.Child("d-wide.bmp"), QuartersBmp(96, 64));
+    WriteFileBytes(dir.Child("e-grey.bmp"), SolidBmp(64, 64, {128, 128, 128}));
+    WriteFileBytes(dir.Child("f-green.bmp"), SolidBmp(64, 64, {20, 200, 20}));
+    CliResult r = RunTool({"search", "--rate", "90", "--next", "5", dir.Child("source.bmp"), dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    auto hits = ParseHits(r.out);
+    ASSERT_EQ(8u, hits.size()) << r.out;
+    EXPECT_TRUE(BestFirst(hits)) << r.out;
+    EXPECT_EQ(dir.Child("a.bmp"), hits[0].second) << "equal scores by path";
+
+    r = RunTool({"search", "--json", "--rate", "90", dir.Child("source.bmp"), dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_LT(r.out.find("a.bmp"), r.out.find("b.bmp")) << r.out;
+    EXPECT_LT(r.out.find("y.bmp"), r.out.find("c-large.bmp")) << r.out;
+
+    r = RunTool({"groups", dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::string line = r.out.substr(0, r.out.find('\n'));
+    std::vector<std::pair<double, std::string>> members;
+    std::istringstream fields(line.substr(line.find('\t') + 1));
+    std::string score, path;
+    while (std::getline(fields, score, '\t') && std::getline(fields, path, '\t')) {
+        members.push_back({atof(score.c_str()), path});
+    }
+    ASSERT_GE(members.size(), 3u) << r.out;
+    EXPECT_TRUE(BestFirst(members)) << line;
+}
+
+TEST(LikenessCli, UnreadableFilesAreCountedAndNamedWhenAsked) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 64));
+    WriteFileBytes(dir.Child("copy.bmp"), QuartersBmp(64, 64));
+    std::string whole = QuartersBmp(64, 64);
+    WriteFileBytes(dir.Child("cut.bmp"), whole.substr(0, 200));
+    WriteFileBytes(dir.Child("tiny.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) + std::string(96, '\x11'));
+    WriteFileBytes(dir.Child("empty.jpg"), "");
+    WriteFileBytes(dir.Child("notes.txt"), "no picture");
+    for (const char* command : {"search", "groups"}) {
+        std::vector<std::string> args = {command};
+        if (std::string(command) == "search") {
+            args.push_back(dir.Child("source.bmp"));
+        }
+        args.push_back(dir.path());
+        CliResult r = RunTool(args);
+        EXPECT_EQ(0, r.status) << command << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("likeness-cli: 3 files could not be read\n")) << command << r.err;
+        EXPECT_EQ(std::string::npos, r.err.find("tiny.jpg")) << command << r.err;
+
+        args.insert(args.begin() + 1, "--verbose");
+        r = RunTool(args);
+        for (const char* name : {"cut.bmp", "tiny.jpg", "empty.jpg"}) {
+            EXPECT_NE(std::string::npos, r.err.find("likeness-cli: cannot read file: " + dir.Child(name) + "\n"))
+                << command << r.err;
+        }
+        EXPECT_EQ(std::string::npos, r.err.find("notes.txt")) << command << r.err;
+    }
+}
+
+TEST(LikenessCli, AnEmptyFolderIsSaidToBeEmpty) {
+    TempDir source;
+    WriteFileBytes(source.Child("s.bmp"), QuartersBmp(16, 16));
+    TempDir empty;
+    CliResult r = RunTool({"search", source.Child("s.bmp"), empty.path()});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_NE(std::string::npos, r.err.find("no pictures found in " + empty.path())) << r.err;
+    WriteFileBytes(empty.Child("notes.txt"), "no picture");
+    r = RunTool({"search", "--next", "3", source.Child("s.bmp"), empty.path()});
+    EXPECT_NE(std::string::npos, r.err.find("no pictures found in " + empty.path())) << r.err;
+    // Pictures below the rate without --next: nothing to say.
+    WriteFileBytes(empty.Child("grey.bmp"), SolidBmp(16, 16, {128, 128, 128}));
+    r = RunTool({"search", "--next", "0", "--rate", "100", source.Child("s.bmp"), empty.path()});
+    EXPECT_EQ("", r.err);
+}
+
+TEST(LikenessCli, NullEndedRecordsKeepNamesWithLineEnds) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 64));
+#ifdef _WIN32
+    std::string odd = "odd name.bmp";  // Windows names hold neither tabs nor line ends
+#else
+    std::string odd = "new\nline\tname.bmp";
+#endif
+    WriteFileBytes(dir.Child(odd), QuartersBmp(64, 64));
+    CliResult r = RunTool({"search", "-0", "--next", "0", dir.Child("source.bmp"), dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("100.000\t" + dir.Child(odd) + std::string(1, '\0'), r.out);
+    r = RunTool({"groups", "--null", dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::string first = dir.Child("source.bmp"), second = dir.Child(odd);
+    if (r.out.compare(0, first.size(), first) != 0) {
+        std::swap(first, second);
+    }
+    EXPECT_EQ(first + std::string(1, '\0') + "100.000\t" + second + std::string(2, '\0'), r.out);
+}
+
+TEST(LikenessCli, AFolderPathTooLongIsSaidToBeSo) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(16, 16));
+    std::string longFolder = dir.Child(std::string(1100, 'x'));
+    CliResult r = RunTool({"groups", longFolder});
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("path too long (")) << r.err;
+    r = RunTool({"search", dir.Child("source.bmp"), longFolder});
+    EXPECT_NE(std::string::npos, r.err.find("path too long (")) << r.err;
+}
+
+#ifndef _WIN32
+TEST(LikenessCli, JsonReachesANameThatIsNoUtf8) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 64));
+    std::string name = "caf\xE9.bmp";
+    WriteFileBytes(dir.Child(name), QuartersBmp(64, 64));
+    CliResult r = RunTool({"search", "--json", dir.Child("source.bmp"), dir.path()});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(IsValidUtf8(r.out)) << r.out;
+    std::string hex = HexBytes(dir.Child(name));
+    size_t at = r.out.find("\"pathHex\": \"" + hex + "\"");
+    ASSERT_NE(std::string::npos, at) << r.out;
+    // The bytes decode back to a path of the file.
+    std::string bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        bytes += static_cast<char>(strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+    }
+    EXPECT_TRUE(FileExists(bytes));
+}
+#endif

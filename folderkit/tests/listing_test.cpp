@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -73,6 +82,66 @@ TEST_F(ListingTest, AccessorsDescribeTheEntry) {
     EXPECT_EQ(2, VexFindGetMode(&entry));
     EXPECT_EQ(1, VexFindChkAttribute(&entry, VEX_CHECK_FOLDERS));
 }
+
+#ifndef _WIN32
+// Attributes of every entry of a folder listing, by name.
+std::map<std::string, uint32_t> ListAttributes(const std::string& folder) {
+    std::map<std::string, uint32_t> attributes;
+    VexFindHandle handle = nullptr;
+    VexFindData entry;
+    if (VexFindFirstFile(&handle, (folder + "/*").c_str(), &entry)) {
+        do {
+            attributes[VexFindGetFname(&entry)] = entry.dwFileAttributes;
+        } while (VexFindNextFile(handle, &entry));
+        VexFindClose(handle);
+    }
+    return attributes;
+}
+
+TEST(ListingKinds, FifosSocketsAndDevicesAreMarkedAsSuch) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.Child("plain.png"), "x"));
+    ASSERT_EQ(0, mkfifo(dir.Child("fifo.png").c_str(), 0600));
+    std::filesystem::create_symlink(dir.Child("fifo.png"), dir.Child("to-fifo.png"));
+    std::filesystem::create_symlink(dir.Child("plain.png"), dir.Child("to-plain.png"));
+    std::filesystem::create_symlink(dir.Child("gone.png"), dir.Child("dangling.png"));
+    std::filesystem::create_symlink("/dev/null", dir.Child("device.png"));
+    int unixSocket = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(unixSocket, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::string socketPath = dir.Child("socket.png");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(0, bind(unixSocket, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    close(unixSocket);
+
+    std::map<std::string, uint32_t> attributes = ListAttributes(dir.path());
+    for (const char* special : {"fifo.png", "to-fifo.png", "device.png", "socket.png"}) {
+        EXPECT_EQ(VEX_ATTRIBUTE_DEVICE, attributes[special] & (VEX_ATTRIBUTE_DEVICE | VEX_ATTRIBUTE_FOLDER)) << special;
+    }
+    for (const char* file : {"plain.png", "to-plain.png", "dangling.png"}) {
+        EXPECT_EQ(0u, attributes[file] & (VEX_ATTRIBUTE_DEVICE | VEX_ATTRIBUTE_FOLDER)) << file;
+    }
+    VexFileStatus status;
+    ASSERT_EQ(1, VexGetFileStatus(dir.Child("fifo.png").c_str(), &status));
+    EXPECT_EQ(1, status.mode);
+}
+
+TEST(ListingLimits, EntriesBeyondAPathBufferAreStillListed) {
+    TempDir dir;
+    std::string parent = dir.path();
+    while (parent.size() < 800) {
+        parent += "/" + std::string(200, 'd');
+    }
+    std::string deep = parent + "/" + std::string(250, 'e');
+    std::filesystem::create_directories(deep);
+    ASSERT_LT(parent.size() + 2, 1024u);
+    ASSERT_GE(deep.size(), 1024u);
+    std::map<std::string, uint32_t> attributes = ListAttributes(parent);
+    EXPECT_EQ(VEX_ATTRIBUTE_FOLDER, attributes[std::string(250, 'e')]);
+}
+#endif
 
 TEST(ListingAccessors, AcceptNull) {
     EXPECT_EQ(nullptr, VexFindGetFname(nullptr));

@@ -1,11 +1,14 @@
 #!/bin/bash
-# run-fuzz.sh [SECONDS]: builds the cache file fuzz target with clang
+# run-fuzz.sh [SECONDS] [JOBS]: builds the cache file fuzz target with clang
 # (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) and runs it for
-# SECONDS (default 600) on the corpus in likeness/fuzz/corpus. A crashing
-# input is written to likeness/tests/fixtures/crashers/; keep it there.
+# SECONDS (default 600) with JOBS workers (default 1) on a corpus grown from
+# likeness/fuzz/seeds and a generated cache of a few hundred records. Inputs
+# up to 1 MB reach caches of several hundred records. A crashing input is
+# written to likeness/tests/fixtures/crashers/; keep it there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-600}
+jobs=${2:-1}
 build=$root/build/engine-release/fuzz
 crashers=$root/likeness/tests/fixtures/crashers
 corpus=$build/corpus
@@ -20,5 +23,23 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TMPDIR=/dev/shm
 fi
 cp -n "$root"/likeness/fuzz/seeds/* "$corpus"/ 2>/dev/null || true
-"$build/bin/likeness_cache_fuzz" -max_total_time="$seconds" -max_len=8192 -artifact_prefix="$crashers/" \
-    "$corpus"
+# 300 records of both kinds (colour only, colour and grey), names in order.
+many=$corpus/many.ZRLK
+if [ ! -f "$many" ]; then
+    {
+        printf '\x61\x28\x00\x00'
+        for i in $(seq 100 399); do
+            printf '\x09\x00p%d.jpg\x00\x01\x02\x03\x04\x20\x00\x00\x00\x18\x00\x00\x00' "$i"
+            if [ $((i % 2)) -eq 0 ]; then
+                printf '\x06\x00\x00\x00'
+                head -c 704 /dev/urandom
+            else
+                printf '\x02\x00\x00\x00'
+            fi
+            head -c 704 /dev/urandom
+        done
+    } >"$many"
+fi
+cd "$build"
+"$build/bin/likeness_cache_fuzz" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" -max_len=1048576 \
+    -artifact_prefix="$crashers/" "$corpus"

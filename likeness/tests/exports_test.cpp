@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
+#include <filesystem>
 
 #include "likeness/tests/picture_files.h"
 #include "likeness/tests/search_fixture.h"
@@ -98,4 +104,89 @@ TEST(LKLikenessAll, StopAtTheFirstCallEndsWithNothing) {
     Record().callsBeforeStop = 0;
     EXPECT_EQ(0, LKLikenessAll(dir.path().c_str(), 0, 0, RecordGroup, RecordProgress, 4));
     EXPECT_EQ(1, Record().calls);
+}
+
+namespace {
+
+// The system's temporary folder moved to a folder of the test, for the life
+// of the object.
+class TemporaryFolderAt {
+  public:
+    explicit TemporaryFolderAt(const std::string& folder) {
+        for (const char* name : kNames) {
+            const char* old = getenv(name);
+            saved_.push_back(old ? old : "");
+            had_.push_back(old != nullptr);
+            Set(name, folder.c_str());
+        }
+    }
+    ~TemporaryFolderAt() {
+        for (size_t i = 0; i < saved_.size(); ++i) {
+            Set(kNames[i], had_[i] ? saved_[i].c_str() : nullptr);
+        }
+    }
+
+  private:
+#ifdef _WIN32
+    static constexpr const char* kNames[] = {"TMP", "TEMP"};
+    static void Set(const char* name, const char* value) {
+        SetEnvironmentVariableA(name, value);
+        _putenv_s(name, value ? value : "");
+    }
+#else
+    static constexpr const char* kNames[] = {"TMPDIR"};
+    static void Set(const char* name, const char* value) {
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+#endif
+    std::vector<std::string> saved_;
+    std::vector<bool> had_;
+};
+
+std::string gTemporaryFolder;
+int gCallsWithWhitePicture = 0;
+
+// Notes every progress call of the count or the walk (a file counted)
+// during which the white reference picture, a file "LK..." of the temporary
+// folder, is still there.
+int QUENBY_CALL LookForWhitePicture(int total, int done) {
+    for (const auto& entry : std::filesystem::directory_iterator(gTemporaryFolder)) {
+        if (total == 0 && done == 0) {
+            break;  // still preparing the source, or nothing counted yet
+        }
+        if (entry.path().filename().string().rfind("LK", 0) == 0) {
+            ++gCallsWithWhitePicture;
+        }
+    }
+    return RecordProgress(total, done);
+}
+
+}  // namespace
+
+// However the run ends, even by the process being killed in its midst, the
+// white picture is gone: it goes with the folder of its own it was made in,
+// and that folder's cache, as soon as its signature is taken, before the
+// count and the walk.
+TEST(LKLikenessAll, TheWhiteReferencePictureIsGoneBeforeTheWalk) {
+    TempDir temporary, dir;
+    WriteFileBytes(dir.Child("a.bmp"), QuartersBmp(64, 64));
+    WriteFileBytes(dir.Child("b.bmp"), QuartersBmp(64, 64));
+    TemporaryFolderAt moved(temporary.path());
+    gTemporaryFolder = temporary.path();
+    for (int stopAfter : {-1, 6}) {
+        gCallsWithWhitePicture = 0;
+        ResetRecord();
+        Record().callsBeforeStop = stopAfter;
+        LKLikenessAll(dir.path().c_str(), 0, 0, RecordGroup, LookForWhitePicture, 4);
+        EXPECT_GT(Record().calls, 0);
+        EXPECT_EQ(0, gCallsWithWhitePicture) << stopAfter;
+        // Neither the picture nor a cache of its own stays behind.
+        for (const auto& entry : std::filesystem::directory_iterator(temporary.path())) {
+            ADD_FAILURE() << entry.path();
+        }
+    }
 }

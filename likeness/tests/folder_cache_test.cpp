@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
 
 #include "likeness/cache_file.h"
+#include "likeness/cache_temporary.h"
+#include "likeness/process_id.h"
 #include "likeness/run_frame.h"
 #include "likeness/signature_compute.h"
 #include "likeness/tests/picture_files.h"
@@ -257,7 +262,9 @@ TEST(CacheFile, FailedSaveLeavesThePreviousFileWhole) {
     std::string saved = ReadFileBytes(cacheFile);
     ASSERT_FALSE(saved.empty());
     // A folder where the temporary file would go makes the save fail.
-    std::filesystem::create_directory(cacheFile + ".tmp");
+    char temporary[1100];
+    ASSERT_TRUE(CacheTemporaryPath(cacheFile.c_str(), temporary, sizeof temporary));
+    std::filesystem::create_directory(temporary);
 
     StartRun(nullptr, nullptr, nullptr, 2);
     FolderCache* cache = Open(dir.path());
@@ -265,4 +272,59 @@ TEST(CacheFile, FailedSaveLeavesThePreviousFileWhole) {
     ASSERT_EQ(1, LookupSignature(cache, "b.bmp", 1000, RunParams(), &position));
     EXPECT_EQ(0, CloseFolderCache(cache, dir.path().c_str()));
     EXPECT_EQ(saved, ReadFileBytes(cacheFile));
+}
+
+TEST(CacheFile, TemporaryNamesBelongToTheirProcess) {
+    char temporary[1100];
+    ASSERT_TRUE(CacheTemporaryPath("folder/ZR.ZRLK", temporary, sizeof temporary));
+    EXPECT_EQ("folder/ZR.ZRLK." + std::to_string(CurrentProcessNumber()) + ".tmp", std::string(temporary));
+    EXPECT_FALSE(CacheTemporaryPath("folder/ZR.ZRLK", temporary, 20));
+
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {"ZR.ZRLK.tmp", true},     {"ZR.ZRLK.123.tmp", true}, {"ZR.ZRLK.4294967295.tmp", true},
+        {"ZR.ZRLK", false},        {"ZR.ZRLK..tmp", false},   {"ZR.ZRLK.12a.tmp", false},
+        {"ZR.ZRLK.tmpx", false},   {"XZR.ZRLK.tmp", false},   {"ZR.ZRLK.12345678901.tmp", false},
+        {"ZR.ZRLK.-1.tmp", false}, {"ZR.ZRLKtmp", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.temporary, IsCacheTemporaryName(c.name, "ZR.ZRLK")) << c.name;
+    }
+#ifdef _WIN32
+    EXPECT_TRUE(IsCacheTemporaryName("zr.zrlk.7.TMP", "ZR.ZRLK")) << "letter case does not tell them apart";
+#else
+    EXPECT_FALSE(IsCacheTemporaryName("zr.zrlk.7.TMP", "ZR.ZRLK")) << "another file";
+#endif
+}
+
+TEST(CacheFile, SaveRemovesTheTemporaryFilesNoSaveIsWriting) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.Child("a.bmp"), SolidBmp(16, 16, {0, 0, 0})));
+    std::string cacheFile = CachePathOf(dir.path());
+    ASSERT_EQ(dir.Child("ZR.ZRLK"), cacheFile);
+    const std::string stale[] = {cacheFile + ".tmp", cacheFile + ".4000000000.tmp",
+                                 cacheFile + "." + std::to_string(CurrentProcessNumber()) + ".tmp"};
+    for (const std::string& path : stale) {
+        ASSERT_TRUE(WriteFileBytes(path, "left by an interrupted save"));
+    }
+#ifndef _WIN32
+    // A save of a process that still runs is left to finish.
+    std::string running = cacheFile + "." + std::to_string(getppid()) + ".tmp";
+    ASSERT_TRUE(ProcessIsRunning(static_cast<unsigned long>(getppid())));
+    ASSERT_TRUE(WriteFileBytes(running, "being written"));
+#endif
+    ASSERT_TRUE(WriteFileBytes(dir.Child("ZR.ZRLK.7.tmp.jpg"), "no temporary file"));
+
+    LookUpAndClose(dir.path(), {"a.bmp"}, 2);
+    for (const std::string& path : stale) {
+        EXPECT_FALSE(FileExists(path)) << path;
+    }
+#ifndef _WIN32
+    EXPECT_TRUE(FileExists(running));
+#endif
+    EXPECT_TRUE(FileExists(dir.Child("ZR.ZRLK.7.tmp.jpg")));
+    EXPECT_TRUE(FileExists(cacheFile));
 }

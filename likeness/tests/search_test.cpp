@@ -5,13 +5,19 @@
 #include <stdio.h>
 #include <stdlib.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "likeness/run_frame.h"
+#include "likeness/search_all.h"
 #include "likeness/signature_compute.h"
 #include "likeness/tests/picture_files.h"
 #include "likeness/tests/search_fixture.h"
@@ -135,6 +141,9 @@ TEST(Search, CacheFilesAndMarkersAreNoCandidates) {
     TempDir dir;
     WriteFileBytes(dir.Child("ZR.ZRLK"), "");
     WriteFileBytes(dir.Child("ZR.ZRSD"), QuartersBmp(32, 32));
+    // What interrupted saves leave behind, whatever it holds.
+    WriteFileBytes(dir.Child("ZR.ZRLK.tmp"), QuartersBmp(32, 32));
+    WriteFileBytes(dir.Child("ZR.ZRLK.4000000000.tmp"), QuartersBmp(32, 32));
     ResetRecord();
     ASSERT_EQ(1, Search(source.Child("s.bmp"), dir.path(), 0, 0.0, 5, 0, 4));
     EXPECT_TRUE(Record().hits.empty());
@@ -178,6 +187,59 @@ TEST(Search, SymbolicLinkBackIntoTheWalkIsNotWalkedAgain) {
     ResetRecord();
     ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 1, 99.0, 0, 0, 2));
     EXPECT_EQ((std::vector<std::string>{"copy.bmp", "inner.bmp"}), HitNames());
+}
+#endif
+
+#ifndef _WIN32
+namespace {
+
+// Watches a FIFO while a run goes on: whenever a reader has it open, a
+// writer comes and goes at once, so that the reader sees its end instead of
+// hanging, and the visit is noted.
+class FifoWatch {
+  public:
+    explicit FifoWatch(const std::string& path) : path_(path), thread_([this] { Watch(); }) {}
+    ~FifoWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool opened() const { return opened_; }
+
+  private:
+    void Watch() {
+        while (!stop_) {
+            int writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) {
+                opened_ = true;
+                close(writer);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::string path_;
+    std::atomic<bool> stop_{false}, opened_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(Search, FifosAndDevicesAreNeitherCountedNorOpened) {
+    PictureFolder folder;
+    std::string fifo = folder.dir.Child("f.png");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::filesystem::create_symlink(fifo, folder.dir.Child("link-to-fifo.jpg"));
+    std::filesystem::create_symlink("/dev/zero", folder.dir.Child("zero.bmp"));
+    FifoWatch watch(fifo);
+
+    ResetRecord();
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 0.0, 0, 0, 4));
+    EXPECT_EQ(3u, Record().hits.size());
+    EXPECT_EQ(std::make_pair(4, 4), Record().progress.back()) << "only the pictures and the text file";
+    ResetRecord();
+    ASSERT_EQ(1, RunSearchAll(folder.dir.path().c_str(), 0, 0, RecordGroup, RecordProgress, 4));
+    ResetRecord();
+    EXPECT_EQ(0, Search(fifo, folder.dir.path(), 0, 0.0, 0, 0, 4)) << "a FIFO is no source picture";
+    EXPECT_FALSE(watch.opened());
 }
 #endif
 
@@ -316,5 +378,63 @@ TEST(Search, ReadOnlyFolderKeepsItsCacheInTheDataArea) {
     } else {
         unsetenv("XDG_CACHE_HOME");
     }
+}
+#endif
+
+#ifndef _WIN32
+namespace {
+
+// Points the raster layer's data area at a folder for the life of the object.
+class DataAreaAt {
+  public:
+    explicit DataAreaAt(const std::string& folder) {
+        const char* old = getenv("XDG_CACHE_HOME");
+        hadOld_ = old != nullptr;
+        old_ = old ? old : "";
+        setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    }
+    ~DataAreaAt() {
+        if (hadOld_) {
+            setenv("XDG_CACHE_HOME", old_.c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+    }
+
+  private:
+    bool hadOld_;
+    std::string old_;
+};
+
+}  // namespace
+
+TEST(Search, AFolderTypedRelativelyKeepsItsCacheAtTheOnePlaceOfItsPath) {
+    TempDir home;
+    DataAreaAt area(home.path());
+    TempDir root;
+    std::string ro = root.MakeDir("ro");
+    WriteFileBytes(JoinPath(ro, "copy.bmp"), QuartersBmp(64, 64));
+    std::string deep = root.path() + "/a/b/c";
+    std::filesystem::create_directories(deep);
+    TempDir source;
+    WriteFileBytes(source.Child("s.bmp"), QuartersBmp(64, 64));
+    chmod(ro.c_str(), 0555);
+
+    std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+    ResetRecord();
+    EXPECT_EQ(1, Search(source.Child("s.bmp"), "../../../ro", 0, 99.0, 0, 0, 2));
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(std::vector<std::string>{"copy.bmp"}, HitNames());
+    std::string top = home.path() + "/Tamberlyworks/ZRSD";
+    EXPECT_TRUE(FileExists(top + ro + "/ZR.ZRLK"));
+    EXPECT_FALSE(FileExists(top + "/../../../ro/ZR.ZRLK")) << "outside the data area";
+
+    // Typed absolutely, the folder finds the same cache.
+    int decoded = SignatureComputations();
+    ResetRecord();
+    EXPECT_EQ(1, Search(source.Child("s.bmp"), ro + "/", 0, 99.0, 0, 0, 2));
+    EXPECT_EQ(decoded, SignatureComputations());
+    chmod(ro.c_str(), 0755);
 }
 #endif

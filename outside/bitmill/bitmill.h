@@ -119,10 +119,11 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstData3(const char* path,
 // answered is at least minWidth x minHeight (or the picture's own size where
 // that is smaller in a direction) and keeps the aspect ratio to within one
 // pixel; it is found as cheaply as the codec allows (a JPEG decodes at 1/2,
-// 1/4 or 1/8 scale, WIC codecs through their scaled decode), otherwise it is
-// the full picture. Reduce it further with RasConvOneDataMagSize. fullWidth
-// and fullHeight give the picture's own size. Same outcomes as
-// RasFileLoadFirstData; a placeholder gives its own size as the full size.
+// 1/4 or 1/8 scale, other pictures are reduced by area averaging while their
+// rows are decoded), so it needs far less memory than the full picture.
+// Reduce it further with RasConvOneDataMagSize. fullWidth and fullHeight give
+// the picture's own size. Same outcomes as RasFileLoadFirstData; a
+// placeholder gives its own size as the full size.
 BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReduced(const char* path,
                                                           BitMillPollProc poll,
                                                           int minWidth,
@@ -130,6 +131,19 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReduced(const char* path,
                                                           int* fileType,
                                                           int* fullWidth,
                                                           int* fullHeight);
+// The picture reduced to exactly width x height, as RasConvOneDataMagSize
+// (mode 2, area averaging) gives it from the full picture: identically where
+// the codec decodes at full size, within rounding where it decodes scaled
+// (JPEG). Rows are reduced while they are decoded. A 24-bit block, or the
+// placeholder of RasFileLoadFirstData with its outcomes; null also for a
+// size that is not positive.
+BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReducedTo(const char* path,
+                                                            BitMillPollProc poll,
+                                                            int width,
+                                                            int height,
+                                                            int* fileType,
+                                                            int* fullWidth,
+                                                            int* fullHeight);
 // For vector pictures: the first picture rendered to fit width x height. The
 // layer knows no vector formats, so it decodes raster pictures and fits them
 // into the box (never enlarging). imageWidth/imageHeight give the picture's own
@@ -233,6 +247,101 @@ BITMILL_API int QUENBY_CALL RaschkDeleteDir(const char* folder);
 // option 0: makes the file replaceable (clears read-only and hidden);
 // 1: marks a finished cache file hidden (Windows). 1 when done or no file.
 BITMILL_API int QUENBY_CALL RasfileChkSetRWopt(const char* path, int option);
+
+// ---- Thumbnail cache: one "ZR.ZRSN" file of thumbnails per folder ----
+//
+// The file lives beside the pictures, or in the data area for folders that
+// cannot hold it (as the signature cache does). Records are keyed by the
+// picture's file name within the folder (ASCII letters folded on Windows).
+// Handles on one folder's cache within a process share one cache, so no
+// handle loses another's records; a save also keeps the records another
+// process saved meanwhile. Saves write a temporary file that replaces the
+// old one only when complete. A damaged or truncated file is read as far as
+// it is sound.
+
+// Bits of RasSamnairRecord.flags.
+#define RAS_SAMNAIR_LOADER_FLAG_A 0x1u
+#define RAS_SAMNAIR_LOADER_FLAG_B 0x2u
+#define RAS_SAMNAIR_LZW_KNOWN 0x4u
+#define RAS_SAMNAIR_USES_LZW 0x8u
+
+// The name of the cache file in its folder.
+#define RAS_SAMNAIR_FILE_NAME "ZR.ZRSN"
+
+// One picture's record, as RasSamnairGet answers it. The byte offsets are
+// fixed: callers may read the fields by offset.
+typedef struct RasSamnairRecord {
+    uint32_t recordSize;  // 0: bytes of this record
+    uint32_t fileSize;    // 4: the picture file's size (low 32 bits)
+    uint32_t reserved8;   // 8
+    int32_t writeTime;    // 12: the picture file's write time stamp
+    int32_t fileType;     // 16: its file type code
+    int32_t imageWidth;   // 20: the picture's own size
+    int32_t imageHeight;  // 24
+    uint32_t flags;       // 28: RAS_SAMNAIR_... bits
+    uint32_t reserved32[5];
+    int32_t thumbWidth;   // 52: the stored thumbnail's size; 0 without one
+    int32_t thumbHeight;  // 56
+    uint32_t reserved60[4];
+    uint32_t imageBytes;  // 76: bytes of the stored thumbnail block; 0 without one
+    uint32_t alphaBytes;  // 80: bytes of a stored opacity block; thumbnails carry none (0)
+    uint32_t reserved84;
+} RasSamnairRecord;
+
+#ifdef __cplusplus
+static_assert(sizeof(RasSamnairRecord) == 88, "the record keeps its size");
+static_assert(offsetof(RasSamnairRecord, writeTime) == 12 && offsetof(RasSamnairRecord, imageWidth) == 20 &&
+                  offsetof(RasSamnairRecord, imageHeight) == 24 && offsetof(RasSamnairRecord, thumbWidth) == 52 &&
+                  offsetof(RasSamnairRecord, thumbHeight) == 56 && offsetof(RasSamnairRecord, imageBytes) == 76 &&
+                  offsetof(RasSamnairRecord, alphaBytes) == 80,
+              "callers read these fields by offset");
+#endif
+
+// Opens the thumbnail cache of folder (with or without a trailing
+// separator). mode 1: for reading and writing; 0: for reading only. A folder
+// without a cache file gives an empty cache. A handle, or null for an empty
+// folder, a folder path that is too long or no memory.
+BITMILL_API void* QUENBY_CALL RasSamnairOpen(const char* folder, int mode);
+// The record of fileName (a name, not a path), or null. It belongs to the
+// cache and stays valid until that name's record is deleted or the last
+// handle on the cache is closed; a later put of the same name updates it in
+// place.
+BITMILL_API const RasSamnairRecord* QUENBY_CALL RasSamnairGet(void* handle, const char* fileName);
+// A copy of the record's thumbnail (RasMalloc, freed by the caller), or null
+// when it has none or the record is not one of the handle's cache. options is
+// reserved (0).
+BITMILL_API void* QUENBY_CALL RasSamnairGetBMIF(int options, void* handle, const RasSamnairRecord* record);
+// Stores the record of fileName with its thumbnail (a BMIF block of at most
+// 1024 x 1024 pixels; null stores the record without one), replacing an older
+// record of that name. takeThumbnail nonzero: the cache takes the block over
+// when the call answers nonzero; 0: it keeps a copy. options is reserved (0).
+// 1, or 0 (the caller keeps the block) for a read-only handle, a bad name or
+// block, or no memory.
+BITMILL_API int QUENBY_CALL RasSamnairPut2(int options,
+                                           void* handle,
+                                           const char* fileName,
+                                           int writeTime,
+                                           uint32_t fileSize,
+                                           int imageWidth,
+                                           int imageHeight,
+                                           int fileType,
+                                           int loaderFlagA,
+                                           int loaderFlagB,
+                                           int lzwKnown,
+                                           int usesLzw,
+                                           int takeThumbnail,
+                                           void* thumbnail);
+// Records that fileName's picture does (usesLzw nonzero) or does not use LZW;
+// 1 when the record exists and the handle may write.
+BITMILL_API int QUENBY_CALL RasSamnairResetUseLZW(void* handle, const char* fileName, int usesLzw);
+// Removes fileName's record; 1 when there was one and the handle may write.
+BITMILL_API int QUENBY_CALL RasSamnairDelete(void* handle, const char* fileName);
+// Releases the handle. The changes are saved when save is nonzero, fileKind is
+// the thumbnail-cache kind (GetRasFileType("*.ZRSN", 0)) and the handle may
+// write; a cache left without records removes its file. folder names the
+// cache's folder as it was opened and may be null. Answers 0 when a save
+// failed (the file on disk is then as it was) or the handle is unknown, else 1.
+BITMILL_API int QUENBY_CALL RasSamnairClose(void* handle, const char* folder, int fileKind, int save);
 
 #ifdef __cplusplus
 }

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "common/char_index.h"
+#include "common/path_normalize.h"
 #include "common/path_separator.h"
 #include "outside/bitmill/bitmill.h"
 #include "outside/bitmill/data_area_platform.h"
@@ -39,16 +40,35 @@ bool IsSeparator(char c) {
     return c == kPathSeparator || c == '/';
 }
 
-// The folder's place in the data area: the top, then the folder's path with
-// its drive colon dropped ("C:\pics" -> top\C\pics, "\\srv\share" ->
-// top\UNC\srv\share, "/home/u" -> top/home/u).
+// True when a component of path is "." or "..".
+bool HasDotComponent(const char* path) {
+    const char* start = path;
+    for (const char* p = path;; ++p) {
+        if (*p == 0 || IsSeparator(*p)) {
+            size_t length = size_t(p - start);
+            if ((length == 1 && start[0] == '.') || (length == 2 && start[0] == '.' && start[1] == '.'))
+                return true;
+            if (*p == 0)
+                return false;
+            start = p + 1;
+        }
+    }
+}
+
+// The folder's place in the data area: the top, then the folder's absolute,
+// normalised path with its drive colon dropped ("C:\pics" -> top\C\pics,
+// "\\srv\share" -> top\UNC\srv\share, "/home/u" -> top/home/u). However the
+// folder was typed, it has one place, and no ".." ever leads out of the area.
 bool MirrorFolder(const char* folder, char* out, size_t size) {
     char top[kPathBufferSize];
     if (!DataAreaTop(top, sizeof(top)))
         return false;
+    char absolute[kPathBufferSize];
+    if (!AbsoluteNormalPath(folder, absolute, sizeof(absolute)) || HasDotComponent(absolute))
+        return false;
     char rest[kPathBufferSize];
     size_t n = 0;
-    const char* p = folder;
+    const char* p = absolute;
     if (IsSeparator(p[0]) && IsSeparator(p[1])) {
         n = size_t(snprintf(rest, sizeof(rest), "UNC"));
         p += 1;

@@ -24,12 +24,27 @@ class Poller {
     bool stopped_ = false;
 };
 
+// The memory one decode may hold at once: the picture block, or a codec's
+// buffers that grow with the picture (JPEG coefficients of a progressive
+// file, a frame the system's codec decodes whole). It leaves a 32-bit process
+// room to spare; what would exceed it is refused before it is allocated.
+constexpr uint64_t kDecodeBudgetBytes = uint64_t(256) << 20;
+
+// A reduced decode that goes through a codec's scaled decode (JPEG DCT
+// scaling) asks it for this many times the reduced size, so that the area
+// reduction after it gives nearly what it gives from the full picture.
+constexpr int kScaledDecodeMargin = 8;
+
 struct DecodeOptions {
     Poller* poller = nullptr;
     uint8_t background[3] = {255, 255, 255};  // blue, green, red
-    // Reduced decode: the smallest size the caller needs; 0 for the full size.
-    int minWidth = 0;
-    int minHeight = 0;
+    // Reduced decode: the size asked, in the picture's stored orientation;
+    // 0 for the full picture. exactReduce: exactly that size, as the area
+    // averaging of the full picture gives it; otherwise at least that size
+    // (or the picture's own where smaller), keeping the aspect ratio.
+    int reduceWidth = 0;
+    int reduceHeight = 0;
+    bool exactReduce = false;
 };
 
 struct DecodedPicture {
@@ -56,8 +71,9 @@ struct EncodedData {
 
 // A new picture block of the decoder's size, with a cleared colour table but
 // pixels the decoder must write, every row; or the reason there is none:
-// kRefused beyond the pixel and address limits or when a large picture does
-// not fit in memory, kNoMemory when even a small block cannot be had.
+// kRefused beyond the pixel limit and the memory budget or when a large
+// picture does not fit in memory, kNoMemory when even a small block cannot
+// be had.
 DecodeStatus NewPictureBlock(int64_t width, int64_t height, int bitCount, int colorCount, void** block);
 
 // Composes straight-alpha pixels over the background into a row of blue,
@@ -65,8 +81,12 @@ DecodeStatus NewPictureBlock(int64_t width, int64_t height, int bitCount, int co
 // blue, green, red, alpha. Answers whether any pixel was not opaque.
 bool ComposeRow(const uint8_t* source, int width, bool rgbaOrder, const uint8_t* background, uint8_t* bgr);
 
+// The smallest size a codec's scaled decode may deliver for a reduced
+// decode (0 x 0 for a full decode).
+void ScaledDecodeMinimum(const DecodeOptions& options, int* minWidth, int* minHeight);
+
 // The JPEG scale numerator n (the output is n/8 of the size) that gives at
-// least the asked size, or 8 for the full size.
-int ReducedScaleEighths(int width, int height, int minWidth, int minHeight);
+// least the scaled-decode minimum of the options, or 8 for the full size.
+int ReducedScaleEighths(int width, int height, const DecodeOptions& options);
 
 }  // namespace bitmill

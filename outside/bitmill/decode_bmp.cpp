@@ -5,6 +5,7 @@
 
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
+#include "outside/bitmill/picture_target.h"
 
 namespace bitmill {
 namespace {
@@ -142,59 +143,74 @@ bool AllAlphaZero(const EncodedData& data, const BmpInfo& info, size_t stride, c
     return true;
 }
 
-// RLE4 and RLE8 into an 8-bit index block; pixels the runs skip stay index 0.
-DecodeStatus DecodeRle(const EncodedData& data, const BmpInfo& info, const DecodeOptions& options, void* block) {
+// RLE4 and RLE8 as 8-bit index rows, one open at a time: the runs go up the
+// picture and never back. Pixels the runs skip show index 0.
+DecodeStatus DecodeRle(const EncodedData& data,
+                       const BmpInfo& info,
+                       const DecodeOptions& options,
+                       PictureTarget* target) {
     const uint8_t* p = data.bytes + info.pixelsAt;
     const uint8_t* end = data.bytes + data.size;
     int width = int(info.width), height = int(info.height);
     bool four = info.compression == kRle4;
     int x = 0, y = 0;  // y counts rows from the bottom, as the runs do
-    // Runs may skip pixels, which then show the first colour.
-    size_t stride = RowStride(width, 8);
-    for (int row = 0; row < height; row += 256) {
-        if (!options.poller->GoOn())
-            return DecodeStatus::kStopped;
-        int rows = height - row < 256 ? height - row : 256;
-        memset(PixelsOf(block) + stride * size_t(row), 0, stride * size_t(rows));
-    }
+    uint8_t* row = target->Row(height - 1);
+    memset(row, 0, size_t(width));
+    // Closes the open row and the rows a jump skips, and opens row `to`
+    // (none past the top).
+    auto moveTo = [&](int to) {
+        target->RowDone(height - 1 - y);
+        for (int skipped = y + 1; skipped < to && skipped < height; ++skipped)
+            target->FillRow(height - 1 - skipped, 0);
+        y = to;
+        if (y < height) {
+            row = target->Row(height - 1 - y);
+            memset(row, 0, size_t(width));
+        }
+    };
+    // The rows above the last one the runs reach.
+    auto finish = [&]() {
+        if (y < height)
+            moveTo(height);
+        return DecodeStatus::kOk;
+    };
     while (p + 2 <= end) {
         uint8_t count = p[0], value = p[1];
         p += 2;
         if (count) {
-            for (int i = 0; i < count && x < width; ++i, ++x) {
-                uint8_t index = four ? ((i & 1) ? (value & 15) : (value >> 4)) : value;
-                if (y < height)
-                    RowOf(block, height - 1 - y)[x] = index;
-            }
+            for (int i = 0; i < count && x < width; ++i, ++x)
+                row[x] = four ? ((i & 1) ? (value & 15) : (value >> 4)) : value;
             continue;
         }
         if (value == 0) {  // end of line
             x = 0;
-            ++y;
+            moveTo(y + 1);
             if (y >= height)
                 return DecodeStatus::kOk;
             if ((y & 15) == 0 && !options.poller->GoOn())
                 return DecodeStatus::kStopped;
         } else if (value == 1) {  // end of picture
-            return DecodeStatus::kOk;
+            return finish();
         } else if (value == 2) {  // delta
             if (p + 2 > end)
                 return DecodeStatus::kRefused;
             x += p[0];
-            y += p[1];
+            int dy = p[1];
             p += 2;
-            if (y >= height)
-                return DecodeStatus::kOk;
+            if (dy) {
+                moveTo(y + dy);
+                if (y >= height)
+                    return DecodeStatus::kOk;
+                if (!options.poller->GoOn())
+                    return DecodeStatus::kStopped;
+            }
         } else {  // literal run of value pixels, padded to 16 bits
             size_t bytes = four ? (size_t(value) + 1) / 2 : value;
             size_t padded = (bytes + 1) & ~size_t(1);
             if (size_t(end - p) < padded)
                 return DecodeStatus::kRefused;
-            for (int i = 0; i < value && x < width; ++i, ++x) {
-                uint8_t index = four ? ((i & 1) ? (p[i / 2] & 15) : (p[i / 2] >> 4)) : p[i];
-                if (y < height)
-                    RowOf(block, height - 1 - y)[x] = index;
-            }
+            for (int i = 0; i < value && x < width; ++i, ++x)
+                row[x] = four ? ((i & 1) ? (p[i / 2] & 15) : (p[i / 2] >> 4)) : p[i];
             p += padded;
         }
     }
@@ -202,7 +218,10 @@ DecodeStatus DecodeRle(const EncodedData& data, const BmpInfo& info, const Decod
     return DecodeStatus::kRefused;
 }
 
-DecodeStatus ReadBmp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+DecodeStatus ReadBmp(const EncodedData& data,
+                     const DecodeOptions& options,
+                     PictureTarget* target,
+                     DecodedPicture* picture) {
     BmpInfo info;
     if (!ReadInfo(data, &info))
         return DecodeStatus::kRefused;
@@ -228,26 +247,23 @@ DecodeStatus ReadBmp(const EncodedData& data, const DecodeOptions& options, Deco
     int width = int(info.width), height = int(info.height);
     bool palette = info.bitCount <= 8;
     int outBits = palette ? (rle ? 8 : info.bitCount) : 24;
-    void* block = nullptr;
-    DecodeStatus status = NewPictureBlock(width, height, outBits, palette ? info.colors : 0, &block);
+    DecodeStatus status = target->Begin(width, height, outBits, palette ? info.colors : 0);
     if (status != DecodeStatus::kOk)
         return status;
-    picture->block = block;
     picture->fullWidth = width;
     picture->fullHeight = height;
     picture->xPelsPerMeter = info.xPelsPerMeter > 0 ? info.xPelsPerMeter : 0;
     picture->yPelsPerMeter = info.yPelsPerMeter > 0 ? info.yPelsPerMeter : 0;
     if (palette) {
-        uint8_t* table = ColorTableOf(block);
+        uint8_t* table = target->ColorTable();
         const uint8_t* source = data.bytes + info.paletteAt;
         for (int i = 0; i < info.colors; ++i) {
             memcpy(table + i * 4, source + size_t(i) * size_t(info.paletteEntryBytes), 3);
             table[i * 4 + 3] = 0;
         }
-        HeaderOf(block)->clrUsed = uint32_t(info.colors);
     }
     if (rle)
-        return DecodeRle(data, info, options, block);
+        return DecodeRle(data, info, options, target);
 
     Channel channels[4];
     if (!palette) {
@@ -271,9 +287,11 @@ DecodeStatus ReadBmp(const EncodedData& data, const DecodeOptions& options, Deco
             return DecodeStatus::kStopped;
         int fileRow = info.topDown ? y : height - 1 - y;
         const uint8_t* in = data.bytes + info.pixelsAt + stride * size_t(fileRow);
-        uint8_t* out = RowOf(block, y);
+        uint8_t* out = target->Row(y);
         if (palette || info.bitCount == 24) {
-            memcpy(out, in, RowStride(width, outBits) < stride ? RowStride(width, outBits) : stride);
+            size_t used = (size_t(width) * size_t(outBits) + 7) / 8;
+            memcpy(out, in, used);
+            target->RowDone(y);
             continue;
         }
         int bytes = info.bitCount / 8;
@@ -290,6 +308,7 @@ DecodeStatus ReadBmp(const EncodedData& data, const DecodeOptions& options, Deco
             if (ComposeRow(rgba, n, true, options.background, out + size_t(x0) * 3))
                 picture->hadTransparency = 1;
         }
+        target->RowDone(y);
     }
     return DecodeStatus::kOk;
 }
@@ -297,12 +316,9 @@ DecodeStatus ReadBmp(const EncodedData& data, const DecodeOptions& options, Deco
 }  // namespace
 
 DecodeStatus DecodeBmp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
-    DecodeStatus status = ReadBmp(data, options, picture);
-    if (status != DecodeStatus::kOk) {
-        RasFree(picture->block);
-        picture->block = nullptr;
-    }
-    return status;
+    PictureTarget target(options);
+    DecodeStatus status = ReadBmp(data, options, &target, picture);
+    return status == DecodeStatus::kOk ? target.Finish(picture) : status;
 }
 
 }  // namespace bitmill

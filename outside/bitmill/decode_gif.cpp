@@ -7,6 +7,7 @@
 
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
+#include "outside/bitmill/picture_target.h"
 
 namespace bitmill {
 namespace {
@@ -27,7 +28,10 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int count) {
 }
 
 // The first frame into block; reads the records up to its image.
-DecodeStatus ReadFirstFrame(GifFileType* gif, const DecodeOptions& options, DecodedPicture* picture) {
+DecodeStatus ReadFirstFrame(GifFileType* gif,
+                            const DecodeOptions& options,
+                            PictureTarget* target,
+                            DecodedPicture* picture) {
     int transparent = -1;
     for (;;) {
         GifRecordType record;
@@ -70,14 +74,12 @@ DecodeStatus ReadFirstFrame(GifFileType* gif, const DecodeOptions& options, Deco
             else
                 fill = gif->SBackGroundColor < colors ? gif->SBackGroundColor : 0;
         }
-        void* block = nullptr;
-        DecodeStatus status = NewPictureBlock(width, height, 8, colors, &block);
+        DecodeStatus status = target->Begin(width, height, 8, colors);
         if (status != DecodeStatus::kOk)
             return status;
-        picture->block = block;
         picture->fullWidth = width;
         picture->fullHeight = height;
-        uint8_t* table = ColorTableOf(block);
+        uint8_t* table = target->ColorTable();
         for (int i = 0; i < map->ColorCount; ++i) {
             table[i * 4] = map->Colors[i].Blue;
             table[i * 4 + 1] = map->Colors[i].Green;
@@ -87,15 +89,19 @@ DecodeStatus ReadFirstFrame(GifFileType* gif, const DecodeOptions& options, Deco
             memcpy(table + fill * 4, options.background, 3);
             picture->hadTransparency = transparent >= 0 ? 1 : 0;
         }
-        HeaderOf(block)->clrUsed = uint32_t(colors);
-        for (int y = 0; y < height; ++y)
-            memset(RowOf(block, y), fill, size_t(width));
+        // Rows of the screen the frame does not reach show the fill colour.
+        for (int y = 0; y < height; ++y) {
+            if (y >= frame.Top && y - frame.Top < frame.Height)
+                continue;
+            if ((y & 255) == 0 && !options.poller->GoOn())
+                return DecodeStatus::kStopped;
+            target->FillRow(y, uint8_t(fill));
+        }
         GifPixelType* line = static_cast<GifPixelType*>(malloc(size_t(frame.Width)));
         if (!line)
             return DecodeStatus::kNoMemory;
         static const int kInterlaceStart[] = {0, 4, 2, 1}, kInterlaceStep[] = {8, 8, 4, 2};
         int passes = frame.Interlace ? 4 : 1;
-        status = DecodeStatus::kOk;
         for (int pass = 0; pass < passes && status == DecodeStatus::kOk; ++pass) {
             int start = frame.Interlace ? kInterlaceStart[pass] : 0, step = frame.Interlace ? kInterlaceStep[pass] : 1;
             for (int row = start; row < frame.Height; row += step) {
@@ -110,7 +116,8 @@ DecodeStatus ReadFirstFrame(GifFileType* gif, const DecodeOptions& options, Deco
                 int y = frame.Top + row;
                 if (y < 0 || y >= height)
                     continue;
-                uint8_t* out = RowOf(block, y);
+                uint8_t* out = target->Row(y);
+                memset(out, fill, size_t(width));
                 for (int x = 0; x < frame.Width; ++x) {
                     int px = frame.Left + x;
                     if (px < 0 || px >= width || line[x] == transparent)
@@ -118,6 +125,7 @@ DecodeStatus ReadFirstFrame(GifFileType* gif, const DecodeOptions& options, Deco
                     // Indices past the colour map show the fill colour.
                     out[px] = line[x] < map->ColorCount ? line[x] : uint8_t(fill);
                 }
+                target->RowDone(y);
             }
         }
         free(line);
@@ -133,13 +141,10 @@ DecodeStatus DecodeGif(const EncodedData& data, const DecodeOptions& options, De
     GifFileType* gif = DGifOpen(&source, ReadFromMemory, &error);
     if (!gif)
         return error == D_GIF_ERR_NOT_ENOUGH_MEM ? DecodeStatus::kNoMemory : DecodeStatus::kRefused;
-    DecodeStatus status = ReadFirstFrame(gif, options, picture);
+    PictureTarget target(options);
+    DecodeStatus status = ReadFirstFrame(gif, options, &target, picture);
     DGifCloseFile(gif, &error);
-    if (status != DecodeStatus::kOk) {
-        RasFree(picture->block);
-        picture->block = nullptr;
-    }
-    return status;
+    return status == DecodeStatus::kOk ? target.Finish(picture) : status;
 }
 
 }  // namespace bitmill

@@ -12,11 +12,15 @@
 
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
+#include "outside/bitmill/picture_target.h"
 
 namespace bitmill {
 namespace {
 
 constexpr int kBandRows = 8;
+// A progressive file needs a handful of scans; a crafted one may hold
+// thousands of empty ones, each a pass over the whole picture.
+constexpr int kMaxScans = 100;
 
 struct JpegContext {
     jpeg_error_mgr error;
@@ -33,15 +37,20 @@ struct JpegContext {
 }
 
 void OnMessage(j_common_ptr info, int level) {
-    // A file that ends early is damaged, even though libjpeg pads it out.
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    // A file that ends early is damaged, even though libjpeg pads it out:
+    // it is refused at once rather than decoded on made-up data.
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
         reinterpret_cast<JpegContext*>(info->err)->truncated = true;
+        longjmp(reinterpret_cast<JpegContext*>(info->err)->jump, 1);
+    }
 }
 
 // Called by libjpeg while it works, also inside the long first step of a
 // progressive file.
 void OnProgress(j_common_ptr info) {
     JpegContext* context = reinterpret_cast<JpegContext*>(info->err);
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans)
+        longjmp(context->jump, 1);
     if (!context->poller->GoOn()) {
         context->stopped = true;
         longjmp(context->jump, 1);
@@ -71,9 +80,12 @@ void CmykRowToBgr(const uint8_t* cmyk, int width, bool inverted, uint8_t* bgr) {
     }
 }
 
-}  // namespace
-
-DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+// Decodes into the target. It lives in the caller's frame, so that the
+// jump back from libjpeg leaves it intact.
+DecodeStatus DecodeInto(const EncodedData& data,
+                        const DecodeOptions& options,
+                        PictureTarget* target,
+                        DecodedPicture* picture) {
     jpeg_decompress_struct info;
     JpegContext context;
     memset(&context, 0, sizeof(context));
@@ -83,9 +95,12 @@ DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, D
     context.error.emit_message = OnMessage;
     context.progress.progress_monitor = OnProgress;
     uint8_t* volatile cmykRows = nullptr;
-    void* volatile block = nullptr;
     volatile DecodeStatus status = DecodeStatus::kRefused;
     jpeg_create_decompress(&info);
+    // Coefficient buffers beyond the budget (a progressive file of a huge
+    // picture) make libjpeg ask for a backing store, which it has not: the
+    // file is refused before the memory is taken.
+    info.mem->max_memory_to_use = long(kDecodeBudgetBytes);
     if (setjmp(context.jump)) {
         status = context.stopped ? DecodeStatus::kStopped : DecodeStatus::kRefused;
         goto done;
@@ -105,15 +120,12 @@ DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, D
     {
         bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
         info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-        info.scale_num = unsigned(
-            ReducedScaleEighths(int(info.image_width), int(info.image_height), options.minWidth, options.minHeight));
+        info.scale_num = unsigned(ReducedScaleEighths(int(info.image_width), int(info.image_height), options));
         info.scale_denom = 8;
         info.dct_method = JDCT_ISLOW;
         jpeg_start_decompress(&info);
         int width = int(info.output_width), height = int(info.output_height);
-        void* target = nullptr;
-        status = NewPictureBlock(width, height, 24, 0, &target);
-        block = target;
+        status = target->Begin(width, height, 24, 0);
         if (status != DecodeStatus::kOk)
             goto done;
         status = DecodeStatus::kRefused;
@@ -133,7 +145,7 @@ DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, D
             int first = int(info.output_scanline);
             int band = height - first < kBandRows ? height - first : kBandRows;
             for (int i = 0; i < band; ++i)
-                rows[i] = cmyk ? cmykRows + size_t(i) * size_t(width) * 4 : RowOf(block, first + i);
+                rows[i] = cmyk ? cmykRows + size_t(i) * size_t(width) * 4 : target->Row(first + i);
             int got = 0;
             while (got < band) {
                 JDIMENSION n = jpeg_read_scanlines(&info, rows + got, JDIMENSION(band - got));
@@ -143,9 +155,11 @@ DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, D
             }
             if (got == 0)
                 goto done;
-            if (cmyk)
-                for (int i = 0; i < got; ++i)
-                    CmykRowToBgr(rows[i], width, info.saw_Adobe_marker, RowOf(block, first + i));
+            for (int i = 0; i < got; ++i) {
+                if (cmyk)
+                    CmykRowToBgr(rows[i], width, info.saw_Adobe_marker, target->Row(first + i));
+                target->RowDone(first + i);
+            }
         }
         jpeg_finish_decompress(&info);
         status = context.truncated ? DecodeStatus::kRefused : DecodeStatus::kOk;
@@ -153,12 +167,15 @@ DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, D
 done:
     jpeg_destroy_decompress(&info);
     free(cmykRows);
-    if (status == DecodeStatus::kOk) {
-        picture->block = block;
-    } else {
-        RasFree(block);
-    }
     return status;
+}
+
+}  // namespace
+
+DecodeStatus DecodeJpeg(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+    PictureTarget target(options);
+    DecodeStatus status = DecodeInto(data, options, &target, picture);
+    return status == DecodeStatus::kOk ? target.Finish(picture) : status;
 }
 
 }  // namespace bitmill

@@ -1,6 +1,6 @@
 // PNG through libpng: every bit depth, palette, grey, alpha, 16-bit and
-// interlaced files. libpng reports errors by longjmp, so the decoding function keeps no
-// objects with destructors.
+// interlaced files. libpng reports errors by longjmp, so the decoding
+// function keeps no objects with destructors.
 
 #include <png.h>
 #include <stdlib.h>
@@ -8,6 +8,7 @@
 
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
+#include "outside/bitmill/picture_target.h"
 
 namespace bitmill {
 namespace {
@@ -32,9 +33,12 @@ void OnError(png_structp png, png_const_charp) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+// Decodes into the target. It lives in the caller's frame, so that the jump
+// back from libpng leaves it intact.
+DecodeStatus DecodeInto(const EncodedData& data,
+                        const DecodeOptions& options,
+                        PictureTarget* target,
+                        DecodedPicture* picture) {
     PngSource source{data.bytes, data.size, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (!png)
@@ -44,8 +48,8 @@ DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, De
         png_destroy_read_struct(&png, nullptr, nullptr);
         return DecodeStatus::kNoMemory;
     }
-    void* volatile block = nullptr;
-    uint8_t* volatile rgbaRows = nullptr;
+    uint8_t* volatile fileRow = nullptr;
+    uint8_t* volatile bgrRow = nullptr;
     volatile DecodeStatus status = DecodeStatus::kRefused;
     if (setjmp(png_jmpbuf(png))) {
         goto done;
@@ -53,6 +57,12 @@ DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, De
     png_set_read_fn(png, &source, ReadFromMemory);
     // The layer's own pixel limit applies, not libpng's default one.
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    // Damage shows in the pixels or ends the stream; the checksums of every
+    // chunk and of the compressed data would only cost time.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, pngInfo);
     {
         png_uint_32 width = png_get_image_width(png, pngInfo), height = png_get_image_height(png, pngInfo);
@@ -68,60 +78,73 @@ DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, De
         }
         int colorType = png_get_color_type(png, pngInfo);
         bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, pngInfo, PNG_INFO_tRNS);
+        bool interlaced = png_get_interlace_type(png, pngInfo) != PNG_INTERLACE_NONE;
         png_set_expand(png);
         png_set_scale_16(png);
         png_set_gray_to_rgb(png);
         png_set_bgr(png);
-        int passes = png_set_interlace_handling(png);
         png_read_update_info(png, pngInfo);
         size_t pixelBytes = alpha ? 4 : 3;
         if (png_get_rowbytes(png, pngInfo) != size_t(width) * pixelBytes)
             goto done;
-        void* target = nullptr;
-        status = NewPictureBlock(width, height, 24, 0, &target);
-        block = target;
+        status = target->Begin(width, height, 24, 0);
         if (status != DecodeStatus::kOk)
             goto done;
-        // Alpha rows go through a buffer and are composed here, in the
-        // file's own colour space, as other viewers do; an interlaced file
-        // needs all its rows at once.
-        if (alpha) {
-            size_t rows = passes > 1 ? size_t(height) : 1;
-            rgbaRows = static_cast<uint8_t*>(malloc(size_t(width) * 4 * rows));
-            if (!rgbaRows) {
-                status = DecodeStatus::kNoMemory;
-                goto done;
-            }
+        status = DecodeStatus::kRefused;
+        // Rows with alpha, and the rows of interlace passes, come through one
+        // row of the file's own; alpha is composed here, in the file's own
+        // colour space, as other viewers do. Passes are placed pixel by
+        // pixel, so that no buffer of the whole picture is needed.
+        fileRow = static_cast<uint8_t*>(malloc(size_t(width) * pixelBytes));
+        bgrRow = static_cast<uint8_t*>(malloc(size_t(width) * 3));
+        if (!fileRow || !bgrRow) {
+            status = DecodeStatus::kNoMemory;
+            goto done;
         }
-        for (int pass = 0; pass < passes; ++pass) {
-            for (png_uint_32 y = 0; y < height; ++y) {
+        for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+            png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+            png_uint_32 cols = interlaced ? PNG_PASS_COLS(width, pass) : width;
+            if (rows == 0 || cols == 0)
+                continue;
+            for (png_uint_32 r = 0; r < rows; ++r) {
                 if (!options.poller->GoOn()) {
                     status = DecodeStatus::kStopped;
                     goto done;
                 }
-                uint8_t* row =
-                    !alpha ? RowOf(block, int(y)) : rgbaRows + (passes > 1 ? size_t(y) * size_t(width) * 4 : 0);
+                int y = interlaced ? int(PNG_ROW_FROM_PASS_ROW(r, pass)) : int(r);
+                uint8_t* row = interlaced || alpha ? fileRow : target->Row(y);
                 // A failing row longjmps back with the status still refused.
-                status = DecodeStatus::kRefused;
                 png_read_row(png, row, nullptr);
-                status = DecodeStatus::kOk;
-                if (alpha && pass == passes - 1 &&
-                    ComposeRow(row, int(width), false, options.background, RowOf(block, int(y))))
+                if (alpha && ComposeRow(row, int(cols), false, options.background, bgrRow))
                     picture->hadTransparency = 1;
+                const uint8_t* bgr = alpha ? bgrRow : row;
+                if (interlaced) {
+                    target->PutPixels(y, int(PNG_COL_FROM_PASS_COL(0, pass)), 1 << PNG_PASS_COL_SHIFT(pass), bgr,
+                                      int(cols));
+                } else {
+                    if (alpha)
+                        memcpy(target->Row(y), bgrRow, size_t(width) * 3);
+                    target->RowDone(y);
+                }
             }
         }
+        status = DecodeStatus::kOk;
         // The end of the file carries only metadata; a file cut there still
         // has every pixel.
     }
 done:
     png_destroy_read_struct(&png, &pngInfo, nullptr);
-    free(rgbaRows);
-    if (status == DecodeStatus::kOk) {
-        picture->block = block;
-    } else {
-        RasFree(block);
-    }
+    free(fileRow);
+    free(bgrRow);
     return status;
+}
+
+}  // namespace
+
+DecodeStatus DecodePng(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+    PictureTarget target(options);
+    DecodeStatus status = DecodeInto(data, options, &target, picture);
+    return status == DecodeStatus::kOk ? target.Finish(picture) : status;
 }
 
 }  // namespace bitmill

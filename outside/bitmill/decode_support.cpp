@@ -40,7 +40,9 @@ bool Poller::GoOn() {
 
 DecodeStatus NewPictureBlock(int64_t width, int64_t height, int bitCount, int colorCount, void** block) {
     *block = nullptr;
-    if (!SizeWithinLimits(width, height, bitCount))
+    if (!SizeWithinLimits(width, height, bitCount) ||
+        uint64_t(RowStride(width, bitCount)) * uint64_t(height) + sizeof(BmifHeader) + uint64_t(colorCount) * 4 >
+            kDecodeBudgetBytes)
         return DecodeStatus::kRefused;
     // The pixels are not cleared: every decoder writes all its rows, and
     // clearing a large picture up front would keep the polled callback
@@ -76,7 +78,18 @@ bool ComposeRow(const uint8_t* source, int width, bool rgbaOrder, const uint8_t*
     return transparent;
 }
 
-int ReducedScaleEighths(int width, int height, int minWidth, int minHeight) {
+void ScaledDecodeMinimum(const DecodeOptions& options, int* minWidth, int* minHeight) {
+    *minWidth = *minHeight = 0;
+    if (options.reduceWidth <= 0 || options.reduceHeight <= 0)
+        return;
+    int margin = options.exactReduce ? kScaledDecodeMargin : 1;
+    *minWidth = options.reduceWidth > (1 << 24) ? (1 << 24) : options.reduceWidth * margin;
+    *minHeight = options.reduceHeight > (1 << 24) ? (1 << 24) : options.reduceHeight * margin;
+}
+
+int ReducedScaleEighths(int width, int height, const DecodeOptions& options) {
+    int minWidth, minHeight;
+    ScaledDecodeMinimum(options, &minWidth, &minHeight);
     if (minWidth <= 0 || minHeight <= 0)
         return 8;
     int needWidth = minWidth < width ? minWidth : width;

@@ -1,7 +1,7 @@
 // WebP through libwebp's incremental decoder, fed in slices so that the
 // polled callback is seen while it works. Rows are written bottom-up straight
 // into the block; pictures with alpha go through a BGRA buffer and are
-// composed over the background.
+// composed over the background. Reduced decodes use libwebp's own scaling.
 
 #include <stdlib.h>
 #include <string.h>
@@ -9,6 +9,8 @@
 
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
+#include "outside/bitmill/picture_target.h"
+#include "outside/bitmill/resize.h"
 
 namespace bitmill {
 namespace {
@@ -23,10 +25,28 @@ DecodeStatus DecodeWebp(const EncodedData& data, const DecodeOptions& options, D
         return DecodeStatus::kRefused;
     if (WebPGetFeatures(data.bytes, data.size, &config.input) != VP8_STATUS_OK)
         return DecodeStatus::kRefused;
-    int width = config.input.width, height = config.input.height;
-    if (!SizeWithinLimits(width, height, 24))
+    int fullWidth = config.input.width, fullHeight = config.input.height;
+    if (!SizeWithinLimits(fullWidth, fullHeight, 24))
         return DecodeStatus::kRefused;
+    // A lossless file is decoded into 4 bytes a pixel of libwebp's own, at
+    // any output size.
+    if (config.input.format == 2 && uint64_t(fullWidth) * uint64_t(fullHeight) * 4 > kDecodeBudgetBytes)
+        return DecodeStatus::kRefused;
+    // A reduced decode lets libwebp reduce while it decodes (area averaging
+    // of its own) straight to the size asked.
+    int reducedWidth, reducedHeight;
+    ReducedSizeOf(options, fullWidth, fullHeight, &reducedWidth, &reducedHeight);
+    bool scaled = reducedWidth <= fullWidth && reducedHeight <= fullHeight &&
+                  (reducedWidth < fullWidth || reducedHeight < fullHeight);
+    int width = scaled ? reducedWidth : fullWidth, height = scaled ? reducedHeight : fullHeight;
+    if (scaled) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = width;
+        config.options.scaled_height = height;
+    }
     bool alpha = config.input.has_alpha != 0;
+    if (alpha && uint64_t(width) * uint64_t(height) * 4 > kDecodeBudgetBytes)
+        return DecodeStatus::kRefused;
     void* block = nullptr;
     DecodeStatus status = NewPictureBlock(width, height, 24, 0, &block);
     if (status != DecodeStatus::kOk)
@@ -85,9 +105,17 @@ DecodeStatus DecodeWebp(const EncodedData& data, const DecodeOptions& options, D
         RasFree(block);
         return status;
     }
+    picture->fullWidth = fullWidth;
+    picture->fullHeight = fullHeight;
+    if (reducedWidth != width || reducedHeight != height) {
+        // An exact size larger than the picture.
+        void* resized = ResizeToBgr(block, reducedWidth, reducedHeight, true);
+        RasFree(block);
+        if (!resized)
+            return DecodeStatus::kNoMemory;
+        block = resized;
+    }
     picture->block = block;
-    picture->fullWidth = width;
-    picture->fullHeight = height;
     return DecodeStatus::kOk;
 }
 

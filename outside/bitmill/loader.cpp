@@ -10,6 +10,7 @@
 #include "outside/bitmill/exif.h"
 #include "outside/bitmill/file_type.h"
 #include "outside/bitmill/lifecycle.h"
+#include "outside/bitmill/lzw_file.h"
 #include "outside/bitmill/orientation.h"
 #include "outside/bitmill/placeholder.h"
 #include "outside/bitmill/resize.h"
@@ -18,8 +19,8 @@ using namespace bitmill;
 
 namespace {
 
-// Files larger than this are not read: no picture of the allowed size needs it.
-constexpr long kMaxFileBytes = 1L << 30;
+// Picture files larger than the decode budget are not read.
+constexpr long kMaxFileBytes = long(kDecodeBudgetBytes);
 constexpr size_t kReadChunk = 4u << 20;
 
 struct LoadResult {
@@ -33,18 +34,25 @@ struct LoadResult {
     int usesLzw = 0;
 };
 
-// The whole file into a malloc block (freed with free). kRefused when the
-// file cannot be opened or read, or is empty or too large.
-DecodeStatus ReadWholeFile(const char* path, Poller* poller, uint8_t** bytes, size_t* size) {
+// The whole file into a malloc block (freed with free), once its first
+// bytes name a format the platform decodes: a file of any other kind is not
+// read further. kRefused when the file cannot be opened or read, is no such
+// picture, or is empty or too large.
+DecodeStatus ReadPictureFile(const char* path, Poller* poller, uint8_t** bytes, size_t* size, int* type) {
     *bytes = nullptr;
     *size = 0;
+    *type = 0;
     FILE* file = path && *path ? fopen(path, "rb") : nullptr;
     if (!file)
         return DecodeStatus::kRefused;
+    uint8_t head[kSniffBytes];
+    size_t headSize = fread(head, 1, sizeof(head), file);
+    int found = TypeFromContent(head, headSize);
     long length = -1;
-    if (fseek(file, 0, SEEK_END) == 0)
+    if (found && CodecDecodesType(found) && fseek(file, 0, SEEK_END) == 0)
         length = ftell(file);
-    if (length <= 0 || length > kMaxFileBytes || fseek(file, 0, SEEK_SET) != 0) {
+    if (length <= 0 || length > kMaxFileBytes || size_t(length) < headSize ||
+        fseek(file, long(headSize), SEEK_SET) != 0) {
         fclose(file);
         return DecodeStatus::kRefused;
     }
@@ -53,7 +61,8 @@ DecodeStatus ReadWholeFile(const char* path, Poller* poller, uint8_t** bytes, si
         fclose(file);
         return length > (16L << 20) ? DecodeStatus::kRefused : DecodeStatus::kNoMemory;
     }
-    size_t done = 0;
+    memcpy(buffer, head, headSize);
+    size_t done = headSize;
     DecodeStatus status = DecodeStatus::kOk;
     while (done < size_t(length)) {
         size_t want = size_t(length) - done < kReadChunk ? size_t(length) - done : kReadChunk;
@@ -75,8 +84,17 @@ DecodeStatus ReadWholeFile(const char* path, Poller* poller, uint8_t** bytes, si
     }
     *bytes = buffer;
     *size = done;
+    *type = found;
     return DecodeStatus::kOk;
 }
+
+// What a loader asks for: the full picture, or one reduced to at least
+// (exact: exactly) reduceWidth x reduceHeight in its upright orientation.
+struct LoadRequest {
+    int reduceWidth = 0;
+    int reduceHeight = 0;
+    bool exact = false;
+};
 
 int OrientationOf(int type, const EncodedData& data) {
     if (type == BITMILL_TYPE_JPEG)
@@ -88,39 +106,42 @@ int OrientationOf(int type, const EncodedData& data) {
 
 // The one road of every loader. Answers the block (picture or placeholder),
 // or null when the callback stopped the decode or memory ran out.
-void* LoadFirstPicture(const char* path, BitMillPollProc poll, int minWidth, int minHeight, LoadResult* result) {
+void* LoadFirstPicture(const char* path, BitMillPollProc poll, const LoadRequest& request, LoadResult* result) {
     *result = LoadResult();
     Poller poller(poll);
     if (!poller.GoOn())
         return nullptr;
     uint8_t* bytes = nullptr;
     size_t size = 0;
-    DecodeStatus status = ReadWholeFile(path, &poller, &bytes, &size);
+    int type = 0;
+    DecodeStatus status = ReadPictureFile(path, &poller, &bytes, &size, &type);
     EncodedData data{bytes, size};
     DecodedPicture picture;
-    int type = 0;
+    int orientation = 1;
     if (status == DecodeStatus::kOk) {
-        type = TypeFromContent(bytes, size);
+        orientation = OrientationOf(type, data);
         DecodeOptions options;
         options.poller = &poller;
         CurrentBackground(options.background);
-        options.minWidth = minWidth;
-        options.minHeight = minHeight;
-        status =
-            (type && CodecDecodesType(type)) ? DecodeWithCodec(type, data, options, &picture) : DecodeStatus::kRefused;
+        // The decoder works in the stored orientation: a picture that is
+        // turned upright by a quarter turn is reduced with the sides swapped.
+        bool swaps = orientation >= 5 && orientation <= 8;
+        options.reduceWidth = swaps ? request.reduceHeight : request.reduceWidth;
+        options.reduceHeight = swaps ? request.reduceWidth : request.reduceHeight;
+        options.exactReduce = request.exact;
+        status = DecodeWithCodec(type, data, options, &picture);
         if (status == DecodeStatus::kOk && poller.Stopped())
             status = DecodeStatus::kStopped;
     }
     if (status == DecodeStatus::kOk) {
         ClearRowPadding(picture.block);
-        int orientation = OrientationOf(type, data);
         void* upright = ApplyOrientation(picture.block, orientation, &poller);
         if (upright != picture.block) {
             RasFree(picture.block);
             picture.block = upright;
             if (!upright)
                 status = poller.Stopped() ? DecodeStatus::kStopped : DecodeStatus::kNoMemory;
-            if (orientation >= 5) {
+            if (orientation >= 5 && orientation <= 8) {
                 int swap = picture.fullWidth;
                 picture.fullWidth = picture.fullHeight;
                 picture.fullHeight = swap;
@@ -152,35 +173,6 @@ void* LoadFirstPicture(const char* path, BitMillPollProc poll, int minWidth, int
     return picture.block;
 }
 
-// Reads only the first IFD of a TIFF file (which may lie anywhere in it) and
-// hands it to the metadata reader as a small TIFF of its own: the header
-// pointing at offset 8, then the IFD. The values of interest sit inside
-// their entries.
-bool TiffFileUsesLzw(FILE* file, const uint8_t* head) {
-    bool bigEndian = head[0] == 'M';
-    auto read32 = [&](const uint8_t* p) {
-        return bigEndian ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]
-                         : uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    };
-    uint32_t ifd = read32(head + 4);
-    uint8_t count[2];
-    if (ifd > 0x7FFFFFFF || fseek(file, long(ifd), SEEK_SET) != 0 || fread(count, 1, 2, file) != 2)
-        return false;
-    size_t entries = bigEndian ? size_t(count[0]) << 8 | count[1] : size_t(count[1]) << 8 | count[0];
-    size_t size = 8 + 2 + entries * 12;
-    uint8_t* tiff = static_cast<uint8_t*>(malloc(size));
-    if (!tiff)
-        return false;
-    memcpy(tiff, head, 4);
-    const uint8_t eight[4] = {0, 0, 0, 8};
-    for (int i = 0; i < 4; ++i)
-        tiff[4 + i] = bigEndian ? eight[i] : eight[3 - i];
-    memcpy(tiff + 8, count, 2);
-    bool lzw = fread(tiff + 10, 1, entries * 12, file) == entries * 12 && TiffUsesLzw(tiff, size);
-    free(tiff);
-    return lzw;
-}
-
 template <typename T>
 void Put(T* out, T value) {
     if (out)
@@ -194,7 +186,7 @@ extern "C" {
 BITMILL_API void* QUENBY_CALL
 RasFileLoadFirstData(const char* path, BitMillPollProc poll, int* fileType, int* loaderFlagA, int* loaderFlagB) {
     LoadResult result;
-    void* block = LoadFirstPicture(path, poll, 0, 0, &result);
+    void* block = LoadFirstPicture(path, poll, LoadRequest(), &result);
     Put(fileType, result.fileType);
     Put(loaderFlagA, result.loaderFlagA);
     Put(loaderFlagB, result.loaderFlagB);
@@ -210,7 +202,7 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstData3(const char* path,
                                                     int* loaderFlagB,
                                                     int* usesLzw) {
     LoadResult result;
-    void* block = LoadFirstPicture(path, poll, 0, 0, &result);
+    void* block = LoadFirstPicture(path, poll, LoadRequest(), &result);
     Put(horizontalResolution, result.xPelsPerMeter);
     Put(verticalResolution, result.yPelsPerMeter);
     Put(fileType, result.fileType);
@@ -227,8 +219,32 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReduced(const char* path,
                                                           int* fileType,
                                                           int* fullWidth,
                                                           int* fullHeight) {
+    LoadRequest request;
+    request.reduceWidth = minWidth > 0 ? minWidth : 1;
+    request.reduceHeight = minHeight > 0 ? minHeight : 1;
     LoadResult result;
-    void* block = LoadFirstPicture(path, poll, minWidth > 0 ? minWidth : 1, minHeight > 0 ? minHeight : 1, &result);
+    void* block = LoadFirstPicture(path, poll, request, &result);
+    Put(fileType, result.fileType);
+    Put(fullWidth, result.fullWidth);
+    Put(fullHeight, result.fullHeight);
+    return block;
+}
+
+BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReducedTo(const char* path,
+                                                            BitMillPollProc poll,
+                                                            int width,
+                                                            int height,
+                                                            int* fileType,
+                                                            int* fullWidth,
+                                                            int* fullHeight) {
+    LoadRequest request;
+    request.reduceWidth = width;
+    request.reduceHeight = height;
+    request.exact = true;
+    LoadResult result;
+    void* block = width > 0 && height > 0 && SizeWithinLimits(width, height, 24)
+                      ? LoadFirstPicture(path, poll, request, &result)
+                      : nullptr;
     Put(fileType, result.fileType);
     Put(fullWidth, result.fullWidth);
     Put(fullHeight, result.fullHeight);
@@ -245,8 +261,11 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataFromVec(const char* path,
                                                           int* fileType,
                                                           int* loaderFlagA,
                                                           int* loaderFlagB) {
+    LoadRequest request;
+    request.reduceWidth = width;
+    request.reduceHeight = height;
     LoadResult result;
-    void* block = LoadFirstPicture(path, poll, width, height, &result);
+    void* block = LoadFirstPicture(path, poll, request, &result);
     Put(imageWidth, result.fullWidth);
     Put(imageHeight, result.fullHeight);
     Put(fileType, result.fileType);
@@ -289,14 +308,7 @@ BITMILL_API int QUENBY_CALL GetRasFileUseLZW(const char* path) {
     FILE* file = path ? fopen(path, "rb") : nullptr;
     if (!file)
         return 0;
-    int lzw = 0;
-    uint8_t head[kSniffBytes];
-    size_t got = fread(head, 1, sizeof(head), file);
-    int type = TypeFromContent(head, got);
-    if (type == BITMILL_TYPE_GIF)
-        lzw = 1;
-    else if (type == BITMILL_TYPE_TIFF)
-        lzw = TiffFileUsesLzw(file, head) ? 1 : 0;
+    int lzw = FileUsesLzw(file) ? 1 : 0;
     fclose(file);
     return lzw;
 }

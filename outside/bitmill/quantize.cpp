@@ -4,168 +4,201 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "outside/bitmill/bitmill.h"
 #include "outside/bitmill/bmif.h"
+
+// The colours of a picture become weighted points: each distinct colour of a
+// small picture (a signature's 32 x 32 has at most 1,024), or each occupied
+// 5-bit cell of a large one with its mean colour; no histogram of every
+// possible colour is needed. Median cut over the points gives the palette.
+// It is made to move little when the pixels change a little: every box is
+// split in each round (no choice between boxes of nearly equal error), along
+// the channel of the largest spread, at the channel's mean (which moves
+// smoothly, where the median jumps from one colour to the next). Integers
+// only, so that every build gives the same palette.
 
 namespace bitmill {
 namespace {
 
-constexpr int kBins = 32 * 32 * 32;
+// Pictures up to this many pixels are quantised from their exact colours.
+constexpr uint64_t kExactPixels = 65536;
+constexpr int kCells = 32 * 32 * 32;
 
-inline int BinOf(const uint8_t* bgr) {
+struct Point {
+    uint64_t sum[3];  // blue, green, red sums of the pixels it stands for
+    uint32_t count;
+    uint8_t colour[3];  // mean colour
+    int entry;          // palette entry it belongs to
+};
+
+struct Palette {
+    uint8_t colour[256][3];
+    int count = 0;
+};
+
+inline int CellOf(const uint8_t* bgr) {
     return ((bgr[2] >> 3) << 10) | ((bgr[1] >> 3) << 5) | (bgr[0] >> 3);
 }
 
-// Histogram of the picture: pixel count and channel sums per 15-bit bin.
-struct Histogram {
-    uint32_t* count;
-    uint64_t* sum;  // blue, green, red sums, three a bin
-    // Counts are divided by 2^weightShift when boxes are measured, so that
-    // the integer error sums of very large pictures cannot overflow.
-    int weightShift;
-};
-
-struct Box {
-    int lo[3];  // inclusive 5-bit bounds per channel: 0 red, 1 green, 2 blue
-    int hi[3];
-    uint64_t pixels;
-    // Sum of squared distances of the members from the box mean, in 5-bit
-    // units and weighted counts. Integers only, so that every build picks
-    // the same boxes.
-    uint64_t error;
-};
-
-inline int BinAt(int r, int g, int b) {
-    return (r << 10) | (g << 5) | b;
+inline uint32_t KeyOf(const uint8_t* bgr) {
+    return uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
 }
 
-// Shrinks a box to the bins it holds and computes its pixel count and error.
-void MeasureBox(const Histogram& h, Box* box) {
-    int lo[3] = {31, 31, 31}, hi[3] = {0, 0, 0};
-    uint64_t pixels = 0, weight = 0;
-    uint64_t s1[3] = {0, 0, 0}, s2[3] = {0, 0, 0};
-    for (int r = box->lo[0]; r <= box->hi[0]; ++r)
-        for (int g = box->lo[1]; g <= box->hi[1]; ++g)
-            for (int b = box->lo[2]; b <= box->hi[2]; ++b) {
-                uint32_t n = h.count[BinAt(r, g, b)];
-                if (!n)
-                    continue;
-                int v[3] = {r, g, b};
-                uint64_t w = ((uint64_t(n) - 1) >> h.weightShift) + 1;
-                for (int c = 0; c < 3; ++c) {
-                    if (v[c] < lo[c])
-                        lo[c] = v[c];
-                    if (v[c] > hi[c])
-                        hi[c] = v[c];
-                    s1[c] += w * uint64_t(v[c]);
-                    s2[c] += w * uint64_t(v[c] * v[c]);
-                }
-                pixels += n;
-                weight += w;
-            }
-    box->pixels = pixels;
-    box->error = 0;
-    if (!pixels)
-        return;
-    for (int c = 0; c < 3; ++c) {
-        box->lo[c] = lo[c];
-        box->hi[c] = hi[c];
-        // weight x s2 and s1 squared stay below 2^64 for weights below 2^27;
-        // the weights are kept near 2^26 at most.
-        box->error += (weight * s2[c] - s1[c] * s1[c]) / weight;
-    }
+inline int DistanceOf(const uint8_t* a, const uint8_t* b) {
+    int d0 = int(a[0]) - b[0], d1 = int(a[1]) - b[1], d2 = int(a[2]) - b[2];
+    return d0 * d0 + d1 * d1 + d2 * d2;
 }
 
-// Splits box at the pixel median of its widest channel; false when it holds a
-// single bin.
-bool SplitBox(const Histogram& h, Box* box, Box* other) {
-    int axis = -1, widest = 0;
-    for (int c = 0; c < 3; ++c)
-        if (box->hi[c] - box->lo[c] > widest) {
-            widest = box->hi[c] - box->lo[c];
-            axis = c;
-        }
-    if (axis < 0)
-        return false;
-    // Pixels per slice along the axis.
-    uint64_t slices[32] = {0};
-    for (int r = box->lo[0]; r <= box->hi[0]; ++r)
-        for (int g = box->lo[1]; g <= box->hi[1]; ++g)
-            for (int b = box->lo[2]; b <= box->hi[2]; ++b) {
-                int v[3] = {r, g, b};
-                slices[v[axis]] += h.count[BinAt(r, g, b)];
-            }
-    uint64_t half = box->pixels / 2, running = 0;
-    int cut = box->lo[axis];
-    for (int v = box->lo[axis]; v < box->hi[axis]; ++v) {
-        running += slices[v];
-        cut = v;
-        if (running >= half)
-            break;
-    }
-    *other = *box;
-    box->hi[axis] = cut;
-    other->lo[axis] = cut + 1;
-    MeasureBox(h, box);
-    MeasureBox(h, other);
-    return true;
-}
-
-// Median cut: palette entries (blue, green, red) of at most maxColors boxes.
-int MedianCut(const Histogram& h, int maxColors, uint8_t* palette) {
-    Box boxes[256];
-    int count = 1;
-    boxes[0] = Box{{0, 0, 0}, {31, 31, 31}, 0, 0};
-    MeasureBox(h, &boxes[0]);
-    while (count < maxColors) {
-        // The box with the largest error is split next; ties go to the first.
-        int pick = -1;
-        uint64_t best = 0;
-        for (int i = 0; i < count; ++i) {
-            bool splittable =
-                boxes[i].hi[0] > boxes[i].lo[0] || boxes[i].hi[1] > boxes[i].lo[1] || boxes[i].hi[2] > boxes[i].lo[2];
-            if (splittable && (pick < 0 || boxes[i].error > best)) {
-                pick = i;
-                best = boxes[i].error;
-            }
-        }
-        if (pick < 0 || !SplitBox(h, &boxes[pick], &boxes[count]))
-            break;
-        if (boxes[count].pixels)
-            ++count;
-    }
-    int colors = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!boxes[i].pixels)
-            continue;
-        uint64_t s[3] = {0, 0, 0};
-        for (int r = boxes[i].lo[0]; r <= boxes[i].hi[0]; ++r)
-            for (int g = boxes[i].lo[1]; g <= boxes[i].hi[1]; ++g)
-                for (int b = boxes[i].lo[2]; b <= boxes[i].hi[2]; ++b) {
-                    int bin = BinAt(r, g, b);
-                    for (int c = 0; c < 3; ++c)
-                        s[c] += h.sum[bin * 3 + c];
-                }
-        for (int c = 0; c < 3; ++c)
-            palette[colors * 3 + c] = uint8_t((s[c] + boxes[i].pixels / 2) / boxes[i].pixels);
-        ++colors;
-    }
-    return colors;
-}
-
-int NearestEntry(const uint8_t* bgr, const uint8_t* palette, int colors) {
-    int best = 0;
-    int bestDistance = 1 << 30;
-    for (int i = 0; i < colors; ++i) {
-        int db = int(bgr[0]) - palette[i * 3], dg = int(bgr[1]) - palette[i * 3 + 1],
-            dr = int(bgr[2]) - palette[i * 3 + 2];
-        int distance = db * db + dg * dg + dr * dr;
+// The nearest entry; the lower index wins a tie.
+int NearestEntry(const uint8_t* colour, const Palette& palette) {
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < palette.count; ++i) {
+        int distance = DistanceOf(colour, palette.colour[i]);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = i;
         }
     }
     return best;
+}
+
+void MeanOf(const uint64_t* sum, uint64_t count, uint8_t* colour) {
+    for (int c = 0; c < 3; ++c)
+        colour[c] = uint8_t((sum[c] + count / 2) / count);
+}
+
+// A box of the median cut: a run of the point array.
+struct Box {
+    int begin;
+    int end;
+    uint64_t error;  // weighted squared distances from the box mean
+    int axis;        // channel of the widest range, -1 when it is one colour
+};
+
+// Counts are divided by 2^weightShift for the error, so that its integer
+// sums cannot overflow on large pictures.
+void MeasureBox(const Point* points, int weightShift, Box* box) {
+    uint64_t n = 0, s1[3] = {0, 0, 0}, s2[3] = {0, 0, 0};
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    for (int i = box->begin; i < box->end; ++i) {
+        const Point& p = points[i];
+        uint64_t w = ((uint64_t(p.count) - 1) >> weightShift) + 1;
+        n += w;
+        for (int c = 0; c < 3; ++c) {
+            uint64_t v = p.colour[c];
+            s1[c] += v * w;
+            s2[c] += v * v * w;
+            lo[c] = p.colour[c] < lo[c] ? p.colour[c] : lo[c];
+            hi[c] = p.colour[c] > hi[c] ? p.colour[c] : hi[c];
+        }
+    }
+    box->error = 0;
+    box->axis = -1;
+    uint64_t widest = 0;
+    for (int c = 0; c < 3; ++c) {
+        // n x s2 and s1^2 stay below 2^64 while the weights add up to less
+        // than 2^21.
+        uint64_t spread = (n * s2[c] - s1[c] * s1[c]) / (n ? n : 1);
+        box->error += spread;
+        if (hi[c] > lo[c] && (box->axis < 0 || spread > widest)) {
+            widest = spread;
+            box->axis = c;
+        }
+    }
+}
+
+// Splits box at the weighted median of its widest channel; false when it
+// holds a single colour.
+bool SplitBox(Point* points, int weightShift, Box* box, Box* other) {
+    if (box->axis < 0 || box->end - box->begin < 2)
+        return false;
+    int axis = box->axis;
+    // Ties are ordered by the whole colour, so the order never depends on
+    // the sort's own choices.
+    std::sort(points + box->begin, points + box->end, [axis](const Point& a, const Point& b) {
+        if (a.colour[axis] != b.colour[axis])
+            return a.colour[axis] < b.colour[axis];
+        return KeyOf(a.colour) < KeyOf(b.colour);
+    });
+    uint64_t total = 0, weighted = 0;
+    for (int i = box->begin; i < box->end; ++i) {
+        total += points[i].count;
+        weighted += uint64_t(points[i].colour[axis]) * points[i].count;
+    }
+    // The cut falls at the mean of the channel: it moves little when a few
+    // pixels change, where the median may jump from one colour to the next.
+    uint64_t mean = weighted / total;
+    int bestCut = -1;
+    for (int i = box->begin; i + 1 < box->end; ++i)
+        if (points[i].colour[axis] <= mean && points[i + 1].colour[axis] > mean) {
+            bestCut = i + 1;
+            break;
+        }
+    if (bestCut < 0)
+        return false;
+    *other = *box;
+    box->end = bestCut;
+    other->begin = bestCut;
+    MeasureBox(points, weightShift, box);
+    MeasureBox(points, weightShift, other);
+    return true;
+}
+
+void MedianCut(Point* points, int pointCount, int maxColors, Palette* palette) {
+    uint64_t total = 0;
+    for (int i = 0; i < pointCount; ++i)
+        total += points[i].count;
+    int weightShift = 0;
+    while ((total >> weightShift) >= (uint64_t(1) << 20))
+        ++weightShift;
+    Box boxes[256];
+    int count = 1;
+    boxes[0] = Box{0, pointCount, 0, -1};
+    MeasureBox(points, weightShift, &boxes[0]);
+    // Every box is split in each round, in order, so that which box is cut
+    // next never hangs on a near tie of their errors.
+    for (bool split = true; split && count < maxColors;) {
+        split = false;
+        for (int i = 0, boxesOfRound = count; i < boxesOfRound && count < maxColors; ++i)
+            if (SplitBox(points, weightShift, &boxes[i], &boxes[count])) {
+                ++count;
+                split = true;
+            }
+    }
+    palette->count = count;
+    for (int i = 0; i < count; ++i) {
+        uint64_t sum[3] = {0, 0, 0}, n = 0;
+        for (int p = boxes[i].begin; p < boxes[i].end; ++p) {
+            for (int c = 0; c < 3; ++c)
+                sum[c] += points[p].sum[c];
+            n += points[p].count;
+        }
+        MeanOf(sum, n, palette->colour[i]);
+    }
+}
+
+// Gives every point to its nearest entry and drops the entries no point
+// took. (Moving the entries to the means of their points afterwards, as
+// k-means does, lowers the error a little but lets a small change of the
+// pixels settle into another palette.)
+void AssignToNearest(Point* points, int pointCount, Palette* palette) {
+    bool used[256] = {};
+    for (int i = 0; i < pointCount; ++i) {
+        points[i].entry = NearestEntry(points[i].colour, *palette);
+        used[points[i].entry] = true;
+    }
+    int renumber[256];
+    int kept = 0;
+    for (int e = 0; e < palette->count; ++e) {
+        renumber[e] = kept;
+        if (used[e])
+            memcpy(palette->colour[kept++], palette->colour[e], 3);
+    }
+    palette->count = kept;
+    for (int i = 0; i < pointCount; ++i)
+        points[i].entry = renumber[points[i].entry];
 }
 
 void StoreIndex(uint8_t* row, int x, int index, int storageBits) {
@@ -182,27 +215,126 @@ void StoreIndex(uint8_t* row, int x, int index, int storageBits) {
     }
 }
 
-// Up to maxColors distinct colours in order of first appearance; false when
-// the picture has more.
-bool CollectExactColors(const void* block, uint8_t* row, int maxColors, uint8_t* palette, int* colors) {
+// The pixels of a small picture as points of their exact colours, and the
+// point of every pixel (row after row from the top). exact: whether the
+// picture has at most maxColors colours, which then keep the order in which
+// they first appear, as the palette.
+bool CollectExactColours(const void* block,
+                         int maxColors,
+                         Point** outPoints,
+                         int* outCount,
+                         uint32_t** outPointOf,
+                         Palette* exactPalette) {
     const BmifHeader* header = HeaderOf(block);
-    int n = 0;
-    for (int y = 0; y < header->height; ++y) {
-        ReadRowBgr(block, y, row);
-        for (int x = 0; x < header->width; ++x) {
-            const uint8_t* p = row + x * 3;
-            int i = 0;
-            while (i < n && memcmp(palette + i * 3, p, 3) != 0)
-                ++i;
-            if (i == n) {
-                if (n == maxColors)
-                    return false;
-                memcpy(palette + n * 3, p, 3);
-                ++n;
+    int width = header->width, height = header->height;
+    size_t pixels = size_t(width) * size_t(height);
+    uint8_t* row = static_cast<uint8_t*>(malloc(size_t(width) * 3));
+    uint64_t* order = static_cast<uint64_t*>(malloc(sizeof(uint64_t) * pixels));
+    uint32_t* pointOf = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * pixels));
+    Point* points = static_cast<Point*>(malloc(sizeof(Point) * pixels));
+    uint32_t* firstSeen = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * pixels));
+    bool ok = row && order && pointOf && points && firstSeen;
+    if (ok) {
+        for (int y = 0; y < height; ++y) {
+            ReadRowBgr(block, y, row);
+            for (int x = 0; x < width; ++x) {
+                size_t i = size_t(y) * size_t(width) + size_t(x);
+                order[i] = uint64_t(KeyOf(row + x * 3)) << 32 | i;
             }
         }
+        std::sort(order, order + pixels);
+        int count = 0;
+        for (size_t i = 0; i < pixels; ++i) {
+            uint32_t key = uint32_t(order[i] >> 32);
+            uint32_t pixel = uint32_t(order[i]);
+            if (i == 0 || key != uint32_t(order[i - 1] >> 32)) {
+                Point& p = points[count];
+                p.colour[0] = uint8_t(key), p.colour[1] = uint8_t(key >> 8), p.colour[2] = uint8_t(key >> 16);
+                p.sum[0] = p.sum[1] = p.sum[2] = 0;
+                p.count = 0;
+                p.entry = 0;
+                firstSeen[count] = pixel;
+                ++count;
+            }
+            Point& p = points[count - 1];
+            for (int c = 0; c < 3; ++c)
+                p.sum[c] += p.colour[c];
+            ++p.count;
+            pointOf[pixel] = uint32_t(count - 1);
+        }
+        exactPalette->count = 0;
+        if (count <= maxColors) {
+            // Entries in the order the colours first appear.
+            int byFirst[256];
+            for (int i = 0; i < count; ++i)
+                byFirst[i] = i;
+            std::sort(byFirst, byFirst + count, [&](int a, int b) { return firstSeen[a] < firstSeen[b]; });
+            for (int i = 0; i < count; ++i) {
+                memcpy(exactPalette->colour[i], points[byFirst[i]].colour, 3);
+                points[byFirst[i]].entry = i;
+            }
+            exactPalette->count = count;
+        }
+        *outCount = count;
     }
-    *colors = n;
+    free(row);
+    free(order);
+    free(firstSeen);
+    if (!ok) {
+        free(pointOf);
+        free(points);
+        return false;
+    }
+    *outPoints = points;
+    *outPointOf = pointOf;
+    return true;
+}
+
+// The pixels of a large picture as points of their 5-bit cells, and the
+// point of every occupied cell.
+bool CollectCells(const void* block, Point** outPoints, int* outCount, uint32_t** outPointOfCell) {
+    const BmifHeader* header = HeaderOf(block);
+    int width = header->width, height = header->height;
+    uint8_t* row = static_cast<uint8_t*>(malloc(size_t(width) * 3));
+    uint32_t* count = static_cast<uint32_t*>(calloc(kCells, sizeof(uint32_t)));
+    uint64_t* sum = static_cast<uint64_t*>(calloc(size_t(kCells) * 3, sizeof(uint64_t)));
+    uint32_t* pointOfCell = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * kCells));
+    Point* points = static_cast<Point*>(malloc(sizeof(Point) * kCells));
+    bool ok = row && count && sum && pointOfCell && points;
+    if (ok) {
+        for (int y = 0; y < height; ++y) {
+            ReadRowBgr(block, y, row);
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = row + x * 3;
+                int cell = CellOf(p);
+                ++count[cell];
+                for (int c = 0; c < 3; ++c)
+                    sum[size_t(cell) * 3 + c] += p[c];
+            }
+        }
+        int n = 0;
+        for (int cell = 0; cell < kCells; ++cell) {
+            if (!count[cell])
+                continue;
+            Point& p = points[n];
+            memcpy(p.sum, sum + size_t(cell) * 3, sizeof(p.sum));
+            p.count = count[cell];
+            p.entry = 0;
+            MeanOf(p.sum, p.count, p.colour);
+            pointOfCell[cell] = uint32_t(n++);
+        }
+        *outCount = n;
+    }
+    free(row);
+    free(count);
+    free(sum);
+    if (!ok) {
+        free(pointOfCell);
+        free(points);
+        return false;
+    }
+    *outPoints = points;
+    *outPointOfCell = pointOfCell;
     return true;
 }
 
@@ -211,77 +343,55 @@ bool CollectExactColors(const void* block, uint8_t* row, int maxColors, uint8_t*
 void* QuantizeBlock(const void* block, int maxColors, int storageBits) {
     const BmifHeader* header = HeaderOf(block);
     int width = header->width, height = header->height;
-    uint8_t palette[256 * 3];
-    int colors = 0;
-    uint8_t* row = static_cast<uint8_t*>(malloc(size_t(width) * 3));
-    if (!row)
+    bool exactColours = uint64_t(width) * uint64_t(height) <= kExactPixels;
+    Point* points = nullptr;
+    uint32_t* pointOf = nullptr;  // of each pixel (exact colours) or each cell
+    int pointCount = 0;
+    Palette palette;
+    bool ok = exactColours ? CollectExactColours(block, maxColors, &points, &pointCount, &pointOf, &palette)
+                           : CollectCells(block, &points, &pointCount, &pointOf);
+    if (!ok)
         return nullptr;
-    Histogram h = {nullptr, nullptr, 0};
-    uint16_t* binEntry = nullptr;
-    // Small pictures are scanned for exact colours first; on large ones the
-    // scan would cost more than the cut.
-    bool exact =
-        uint64_t(width) * uint64_t(height) <= 65536 && CollectExactColors(block, row, maxColors, palette, &colors);
-    if (!exact) {
-        h.count = static_cast<uint32_t*>(calloc(kBins, sizeof(uint32_t)));
-        h.sum = static_cast<uint64_t*>(calloc(size_t(kBins) * 3, sizeof(uint64_t)));
-        binEntry = static_cast<uint16_t*>(malloc(sizeof(uint16_t) * kBins));
-        if (!h.count || !h.sum || !binEntry) {
-            free(row);
-            free(h.count);
-            free(h.sum);
-            free(binEntry);
+    if (!exactColours || palette.count == 0) {
+        // MedianCut reorders the points: the point of each pixel is found
+        // again by its colour afterwards.
+        Point* cut = static_cast<Point*>(malloc(sizeof(Point) * size_t(pointCount)));
+        if (!cut) {
+            free(points);
+            free(pointOf);
             return nullptr;
         }
-        for (int y = 0; y < height; ++y) {
-            ReadRowBgr(block, y, row);
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = row + x * 3;
-                int bin = BinOf(p);
-                h.count[bin]++;
-                h.sum[bin * 3] += p[0];
-                h.sum[bin * 3 + 1] += p[1];
-                h.sum[bin * 3 + 2] += p[2];
-            }
-        }
-        while ((uint64_t(width) * uint64_t(height)) >> h.weightShift >= (uint64_t(1) << 26))
-            ++h.weightShift;
-        colors = MedianCut(h, maxColors, palette);
-        // Every occupied bin maps to the entry nearest its mean colour.
-        for (int bin = 0; bin < kBins; ++bin) {
-            if (!h.count[bin])
-                continue;
-            uint8_t mean[3];
-            for (int c = 0; c < 3; ++c)
-                mean[c] = uint8_t((h.sum[bin * 3 + c] + h.count[bin] / 2) / h.count[bin]);
-            binEntry[bin] = uint16_t(NearestEntry(mean, palette, colors));
-        }
+        memcpy(cut, points, sizeof(Point) * size_t(pointCount));
+        MedianCut(cut, pointCount, maxColors, &palette);
+        free(cut);
+        AssignToNearest(points, pointCount, &palette);
     }
-    void* target = NewBlock(width, height, storageBits, colors, true);
-    if (target) {
+    void* target = NewBlock(width, height, storageBits, palette.count, true);
+    uint8_t* row = static_cast<uint8_t*>(malloc(size_t(width) * 3));
+    if (target && row) {
         uint8_t* table = ColorTableOf(target);
-        for (int i = 0; i < colors; ++i) {
-            table[i * 4] = palette[i * 3];
-            table[i * 4 + 1] = palette[i * 3 + 1];
-            table[i * 4 + 2] = palette[i * 3 + 2];
+        for (int i = 0; i < palette.count; ++i) {
+            memcpy(table + i * 4, palette.colour[i], 3);
             table[i * 4 + 3] = 0;
         }
-        HeaderOf(target)->clrUsed = uint32_t(colors);
-        HeaderOf(target)->clrImportant = uint32_t(colors);
+        HeaderOf(target)->clrUsed = uint32_t(palette.count);
+        HeaderOf(target)->clrImportant = uint32_t(palette.count);
         for (int y = 0; y < height; ++y) {
             ReadRowBgr(block, y, row);
             uint8_t* out = RowOf(target, y);
             for (int x = 0; x < width; ++x) {
-                const uint8_t* p = row + x * 3;
-                int index = exact ? NearestEntry(p, palette, colors) : binEntry[BinOf(p)];
-                StoreIndex(out, x, index, storageBits);
+                uint32_t point =
+                    exactColours ? pointOf[size_t(y) * size_t(width) + size_t(x)] : pointOf[CellOf(row + x * 3)];
+                StoreIndex(out, x, points[point].entry, storageBits);
             }
         }
+    } else {
+        RasFree(target);
+        target = nullptr;
     }
     free(row);
-    free(h.count);
-    free(h.sum);
-    free(binEntry);
+    free(points);
+    free(pointOf);
     return target;
 }
 

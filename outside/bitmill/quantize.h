@@ -6,10 +6,11 @@ namespace bitmill {
 
 // A new palette block of at most maxColors (2..256) colours, storing
 // storageBits (1, 4 or 8) per pixel, from any readable block. Pictures with at
-// most maxColors distinct colours keep them exactly, in the order they first
-// appear from the top row; others go through median cut over a 5-bit-per-channel
-// histogram, and every pixel takes the nearest palette colour. Deterministic,
-// without dithering. Null when memory ran out. Freed with RasFree.
+// most maxColors distinct colours keep them exactly (pictures of up to 65,536
+// pixels), in the order they first appear from the top row; others go
+// through median cut over their colours (5-bit cells for larger pictures),
+// and every pixel takes the nearest palette colour. Deterministic, without
+// dithering. Null when memory ran out. Freed with RasFree.
 void* QuantizeBlock(const void* block, int maxColors, int storageBits);
 
 }  // namespace bitmill

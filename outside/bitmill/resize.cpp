@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "outside/bitmill/area_reducer.h"
 #include "outside/bitmill/bitmill.h"
 #include "outside/bitmill/bmif.h"
 
@@ -168,13 +169,32 @@ bool NearestResize(const void* source, RowReader readRow, int channels, void* ta
     return true;
 }
 
+// The same reduction a decoder's rows go through while they stream, so that
+// a reduced decode and a full one reduced afterwards agree exactly.
+bool StreamedAreaReduce(const void* source, void* target) {
+    const BmifHeader* in = HeaderOf(source);
+    AreaReducer reducer;
+    uint8_t* scratch = static_cast<uint8_t*>(malloc(size_t(in->width) * 3));
+    bool ok = scratch && reducer.Start(in->width, in->height, HeaderOf(target)->width, HeaderOf(target)->height);
+    for (int y = 0; ok && y < in->height; ++y)
+        reducer.AddRow(y, ReadRowThree(source, y, scratch));
+    if (ok)
+        reducer.WriteTo(target);
+    free(scratch);
+    return ok;
+}
+
 }  // namespace
 
 void* ResizeToBgr(const void* block, int width, int height, bool smooth) {
     void* target = NewBlock(width, height, 24, 0, true);
     if (!target)
         return nullptr;
-    bool ok = smooth ? AreaResize(block, ReadRowThree, 3, target) : NearestResize(block, ReadRowThree, 3, target);
+    const BmifHeader* in = HeaderOf(block);
+    bool reduces = width <= in->width && height <= in->height;
+    bool ok = !smooth   ? NearestResize(block, ReadRowThree, 3, target)
+              : reduces ? StreamedAreaReduce(block, target)
+                        : AreaResize(block, ReadRowThree, 3, target);
     if (!ok) {
         RasFree(target);
         return nullptr;

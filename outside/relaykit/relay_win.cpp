@@ -4,27 +4,21 @@
 #include <string.h>
 
 #include "outside/bitmill/bitmill.h"
+#include "outside/relaykit/relay_receive.h"
 
 namespace {
 
-// What the file mapping holds in front of the data.
-struct RelayHeader {
-    DWORD magic;
-    UINT message;
-    HWND to;
-    HWND from;
-    WPARAM wParam;
-    LPARAM lParam;
-    DWORD length;
-};
+#if !defined(_WIN64)
+// The block layout both ends of the product share.
+static_assert(sizeof(RelayHeader) == 28, "a relay header of seven 4-byte fields");
+#endif
 
-const DWORD kRelayMagic = 0x59454C52;  // "RLEY"
-// The posted lParam is the handle mixed with this tag, so that a message with
-// arbitrary parameters is never taken for a mapping handle.
-const uintptr_t kHandleTag = 0x5AC3E17Bu;
+uintptr_t AsNumber(HWND window) {
+    return reinterpret_cast<uintptr_t>(window);
+}
 
 LPARAM TagOf(HANDLE handle) {
-    return static_cast<LPARAM>(reinterpret_cast<uintptr_t>(handle) ^ kHandleTag);
+    return static_cast<LPARAM>(RelayTagOf(reinterpret_cast<uintptr_t>(handle)));
 }
 
 // A mapping filled with the header and the data, or null.
@@ -67,7 +61,7 @@ VexVMPostMessage(HWND from, HWND to, UINT message, WPARAM wParam, LPARAM lParam,
     if (processId == 0)
         return 0;
 
-    RelayHeader header = {kRelayMagic, message, to, from, wParam, lParam, length};
+    RelayHeader header = {kRelayMagic, message, AsNumber(to), AsNumber(from), wParam, lParam, length};
     HANDLE mapping = MakeMapping(header, data);
     if (!mapping)
         return 0;
@@ -107,24 +101,21 @@ VexVMTranslateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, V
         return 0;
     MEMORY_BASIC_INFORMATION region;
     RelayHeader header;
-    if (VirtualQuery(view, &region, sizeof region) < sizeof region || region.RegionSize < sizeof header) {
-        UnmapViewOfFile(view);
-        return 0;
-    }
-    memcpy(&header, view, sizeof header);
-    if (header.magic != kRelayMagic) {
+    size_t regionSize = VirtualQuery(view, &region, sizeof region) < sizeof region ? 0 : region.RegionSize;
+    RelayBlock judged = ReadRelayBlock(view, regionSize, AsNumber(window), message, &header);
+    if (judged == RelayBlock::kForeign) {
         UnmapViewOfFile(view);
         return 0;
     }
     // From here on the handle is one of ours: whatever the answer, this
     // message's mapping is released.
     int answer = 0;
-    if (header.message == message && header.to == window && header.length <= region.RegionSize - sizeof header) {
+    if (judged == RelayBlock::kAccepted) {
         VexVMRecord* made = static_cast<VexVMRecord*>(RasMalloc(sizeof(VexVMRecord) + header.length));
         if (made) {
             made->length = header.length;
             made->data = header.length > 0 ? made + 1 : nullptr;
-            made->from = header.from;
+            made->from = reinterpret_cast<HWND>(header.from);
             made->wParam = header.wParam;
             made->lParam = header.lParam;
             if (header.length > 0)

@@ -22,6 +22,8 @@ int FindListItem(ResultList* list, const char* path);
 // Applies the current order and shows the top of the list.
 void ResortList(ResultList* list, HWND view);
 void SetListEnabled(ResultList* list, int enabled);
+// Tells the list's Tolvo to forget the requests it has not answered yet.
+void CancelListThumbnails(ResultList* list);
 // Re-validates every item against its file on disk.
 void RefreshList(ResultList* list);
 

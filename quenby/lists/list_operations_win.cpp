@@ -1,9 +1,28 @@
 #include "quenby/lists/list_operations.h"
 
+#include "outside/toolbelt/toolbelt.h"
+
 #include "quenby/lists/list_paint.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/lists/list_view.h"
 #include "quenby/lists/thumbnail_requests.h"
+
+// Sets the scroll bar after an add without drawing it at once: its frame is
+// marked for repainting with the view's next paint, so that a burst of adds
+// draws the bar once instead of once per row (drawing it costs far more than
+// an add).
+static void SetScrollBarAfterAdd(ResultList* list, HWND view) {
+    const ListGeometry& g = list->geometry;
+    int position = g.scrollY / g.rowHeight, last = LastScrollRow(g, list->count), page = g.perPage / g.columns;
+    if (list->barSet && list->barPosition == position && list->barLast == last && list->barPage == page)
+        return;
+    SetScrollParam(view, SB_VERT, position, 0, last, page, 0);
+    RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    list->barSet = 1;
+    list->barPosition = position;
+    list->barLast = last;
+    list->barPage = page;
+}
 
 static void ReportListCount(ResultList* list) {
     const ListViewServices& services = GetListViewServices();
@@ -20,7 +39,7 @@ int AddListItem(ResultList* list, HWND view, const char* path, double score) {
         // The item is listed even when its cache could not be opened, so the
         // scroll range and the count include it either way.
         ClampListScroll(&list->geometry, list->count);
-        SetListScrollBar(list);
+        SetScrollBarAfterAdd(list, view);
     }
     ReportListCount(list);
     return result;
@@ -54,6 +73,10 @@ void ResortList(ResultList* list, HWND view) {
 
 void SetListEnabled(ResultList* list, int enabled) {
     list->enabled = enabled;
+}
+
+void CancelListThumbnails(ResultList* list) {
+    CancelThumbnailRequests(list, static_cast<HWND>(list->window));
 }
 
 void RefreshList(ResultList* list) {

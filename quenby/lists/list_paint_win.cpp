@@ -7,6 +7,7 @@
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/stretch_draw.h"
+#include "quenby/lists/list_display.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/lists/path_compare.h"
 

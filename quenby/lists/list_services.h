@@ -50,7 +50,3 @@ void FlashWaitCursor();
 
 // The list font, made when missing.
 HFONT ListFont();
-
-// The DrawDib handle the main window opens on 8-bit displays, or null.
-void SetListDrawDib(void* drawDib);
-void* ListDrawDib();

@@ -3,7 +3,6 @@
 #include "quenby/commands/cursors.h"
 
 static ListViewServices gServices;
-static void* gDrawDib;
 
 void SetListViewServices(const ListViewServices& services) {
     gServices = services;
@@ -21,12 +20,4 @@ HFONT ListFont() {
 void FlashWaitCursor() {
     SetCursorById(GetCursorId(1, IDC_WAIT));
     RestoreCursor();
-}
-
-void SetListDrawDib(void* drawDib) {
-    gDrawDib = drawDib;
-}
-
-void* ListDrawDib() {
-    return gDrawDib;
 }

@@ -1,12 +1,15 @@
 #include "quenby/lists/list_view.h"
 
 #include "outside/bitmill/bitmill.h"
+#include "outside/relaykit/relaykit.h"
 #include "outside/toolbelt/toolbelt.h"
 #include "quenby/lists/list_input.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_paint.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/lists/thumbnail_requests.h"
+#include "quenby/lists/tolvo_link.h"
+#include "quenby/lists/tolvo_replies.h"
 
 namespace {
 
@@ -29,12 +32,15 @@ LRESULT OnCreate(ResultList* list, HWND view) {
     InitListGeometry(&list->geometry);
     MeasureView(list, view);
     ListFont();
+    // Tolvo's replies arrive through the relay.
+    VexVMPrologue(view);
     SetScrollParam(view, SB_VERT, 0, 0, 0, 0, 1);
     list->barSet = 1;
     list->barPosition = list->barLast = list->barPage = 0;
     list->interaction.doubleClick = 0;
     list->interaction.captured = 0;
     AcceptListDrops(view);
+    list->tolvoWindow = LinkViewToTolvo(view);
     BitMillSetBackgroundColor(GetSysColor(COLOR_WINDOW));
     FlashWaitCursor();
     return 1;
@@ -42,6 +48,9 @@ LRESULT OnCreate(ResultList* list, HWND view) {
 
 LRESULT OnDestroy(ResultList* list, HWND view) {
     UnacceptListDrops(view);
+    DetachTolvo(view, static_cast<HWND>(list->tolvoWindow));
+    list->tolvoWindow = nullptr;
+    VexVMEpilogue(view);
     ClearList(list, view);
     const ListViewServices& services = GetListViewServices();
     if (list->kind == kResultListKind && services.deleteListFonts)
@@ -144,6 +153,8 @@ LRESULT ListViewProc(ResultList* list, HWND view, UINT message, WPARAM wParam, L
             return OnVScroll(list, view, wParam);
         case WM_MOUSEWHEEL:
             return OnMouseWheel(list, view, wParam);
+        case kTolvoReply:
+            return OnTolvoReply(list, view, wParam, lParam);
         case WM_KEYDOWN:
             if (OnListKeyDown(list, view, wParam))
                 return 1;

@@ -1,6 +1,6 @@
 #include "quenby/lists/same_file.h"
 
-// No drive letters here, so no path is taken for a CD-ROM drive.
-bool WriteTimesMatch(const char*, int a, int b) {
-    return a == b;
+// No drive letters here: no path lies on a CD-ROM drive by its name.
+unsigned SystemDriveType(const char*) {
+    return 0;
 }

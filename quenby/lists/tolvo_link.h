@@ -3,38 +3,11 @@
 #include <stddef.h>
 #include <windows.h>
 
+#include "tolvo/tolvo_protocol.h"
+
 // The link between a list view and its Tolvo process, the helper that makes
 // thumbnails in a process of its own. Each view has its own instance, found
 // by a window name built from the view's handle.
-
-// Messages from a list view to its Tolvo window; lParam is always the view.
-const UINT kTolvoAttach = 1536;      // wParam 0
-const UINT kTolvoDetach = 1537;      // wParam 0: the view goes away
-const UINT kTolvoRequest = 1538;     // relayed with a ThumbnailRequest block
-const UINT kTolvoCancel = 1539;      // forget the requests not yet answered
-const UINT kTolvoSize = 1541;        // wParam: thumbnail size in pixels
-const UINT kTolvoBackground = 1543;  // wParam: background colour (COLORREF)
-// Tolvo's relayed answer to the view, carrying a ThumbnailReply.
-const UINT kTolvoReply = 1280;
-
-const int kTolvoThumbnailSize = 96;
-// ThumbnailRequest flags: bit 2 asks for a smoothed thumbnail.
-const unsigned kTolvoRequestSmooth = 1u << 2;
-
-// ThumbnailReply: the path in 512 bytes, then width, height, file type code,
-// 8 reserved bytes and the flags (4 bytes each, little-endian), then the
-// thumbnail as a BMIF block. A reply of the path alone means no thumbnail.
-const int kTolvoReplyPathSize = 512;
-const int kTolvoReplyWidthOffset = 512;
-const int kTolvoReplyHeightOffset = 516;
-const int kTolvoReplyTypeOffset = 520;
-const int kTolvoReplyFlagsOffset = 532;
-const int kTolvoReplyBitmapOffset = 536;
-const unsigned kTolvoReplyLoaderFlagA = 1u << 0;
-const unsigned kTolvoReplyLoaderFlagB = 1u << 1;
-const unsigned kTolvoReplySmoothed = 1u << 2;
-const unsigned kTolvoReplyLzwKnown = 1u << 4;
-const unsigned kTolvoReplyUsesLzw = 1u << 5;
 
 // The window name of the view's instance, "Tolvo" and the view's handle in
 // decimal. 1, or 0 when it does not fit.
@@ -52,6 +25,14 @@ int BuildTolvoCommandLine(const char* programFolder, HWND view, const char* laun
 // from RasMalloc and belongs to the caller; null when count < 1 or memory ran
 // out.
 unsigned char* BuildThumbnailRequestBlock(const char* const* paths, int count, unsigned flags, DWORD* length);
+
+// Where Tolvo.exe is (the program folder, with its trailing backslash) and
+// the launch argument it is given; set once at start-up. Until it is set,
+// views link to no Tolvo.
+void SetTolvoProgram(const char* programFolder, const char* launchArgument);
+// The view's instance as LinkTolvo finds or starts it with the values set
+// above; null when none are set or Tolvo is not there.
+HWND LinkViewToTolvo(HWND view);
 
 // Finds the view's instance, or starts it and looks once more, and attaches
 // it: 1536, then the thumbnail size and the background colour. Answers the

@@ -10,8 +10,9 @@
 
 namespace {
 
-const char kTolvoClass[] = "TolvoClass";
-const char kTolvoName[] = "Tolvo";
+char gProgramFolder[1024];
+char gLaunchArgument[512];
+bool gProgramKnown;
 
 // Window handles travel as decimal numbers.
 int HandleNumber(HWND window) {
@@ -28,7 +29,7 @@ int Fitted(int written, size_t size) {
 int BuildTolvoWindowName(HWND view, char* buffer, size_t size) {
     if (!buffer || size == 0)
         return 0;
-    return Fitted(snprintf(buffer, size, "%s%d", kTolvoName, HandleNumber(view)), size);
+    return Fitted(snprintf(buffer, size, "%s%d", kTolvoNamePrefix, HandleNumber(view)), size);
 }
 
 int BuildTolvoCommandLine(const char* programFolder, HWND view, const char* launchArgument, char* buffer, size_t size) {
@@ -43,7 +44,7 @@ int BuildTolvoCommandLine(const char* programFolder, HWND view, const char* laun
     int endsWithSeparator = length > 0 && FindCharIndex(folder, length, '\\', 0) == length - 1;
     const char* separator = endsWithSeparator || length == 0 ? "" : "\\";
     const char* quote = strchr(folder, ' ') ? "\"" : "";
-    int written = snprintf(buffer, size, "%s%s%s%s.exe%s %d %s", quote, folder, separator, kTolvoName, quote,
+    int written = snprintf(buffer, size, "%s%s%s%s.exe%s %d %s", quote, folder, separator, kTolvoNamePrefix, quote,
                            HandleNumber(view), argument);
     if (!Fitted(written, size)) {
         buffer[0] = 0;
@@ -84,7 +85,7 @@ HWND LinkTolvo(HWND view, const char* programFolder, const char* launchArgument)
     char name[64];
     if (!BuildTolvoWindowName(view, name, sizeof name))
         return nullptr;
-    HWND tolvo = FindWindowA(kTolvoClass, name);
+    HWND tolvo = FindWindowA(kTolvoClassName, name);
     if (!tolvo) {
         char commandLine[2048];
         if (!BuildTolvoCommandLine(programFolder, view, launchArgument, commandLine, sizeof commandLine))
@@ -93,7 +94,7 @@ HWND LinkTolvo(HWND view, const char* programFolder, const char* launchArgument)
         // by which time its window exists.
         if (WinExec(commandLine, SW_SHOW) <= 31)
             return nullptr;
-        tolvo = FindWindowA(kTolvoClass, name);
+        tolvo = FindWindowA(kTolvoClassName, name);
     }
     LPARAM self = reinterpret_cast<LPARAM>(view);
     if (tolvo && !PostMessageA(tolvo, kTolvoAttach, 0, self))
@@ -103,6 +104,19 @@ HWND LinkTolvo(HWND view, const char* programFolder, const char* launchArgument)
     if (tolvo && !PostMessageA(tolvo, kTolvoBackground, GetSysColor(COLOR_WINDOW), self))
         tolvo = nullptr;
     return tolvo;
+}
+
+void SetTolvoProgram(const char* programFolder, const char* launchArgument) {
+    gProgramKnown = programFolder && strlen(programFolder) < sizeof gProgramFolder &&
+                    (!launchArgument || strlen(launchArgument) < sizeof gLaunchArgument);
+    if (!gProgramKnown)
+        return;
+    strcpy(gProgramFolder, programFolder);
+    strcpy(gLaunchArgument, launchArgument ? launchArgument : "");
+}
+
+HWND LinkViewToTolvo(HWND view) {
+    return gProgramKnown ? LinkTolvo(view, gProgramFolder, gLaunchArgument) : nullptr;
 }
 
 void CancelTolvo(HWND view, HWND tolvo) {

@@ -2,10 +2,8 @@
 
 #include <commctrl.h>
 #include <stdio.h>
-#include <vfw.h>
 
-#include "outside/bitmill/bitmill.h"
-#include "quenby/lists/list_services.h"
+#include "quenby/lists/list_display.h"
 #include "quenby/shell/hit_store.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/search_panel.h"
@@ -17,9 +15,6 @@ namespace {
 
 struct MainWindowState {
     HWND window;
-    HDRAWDIB drawDib;
-    int gifType;
-    int tiffType;
 };
 
 MainWindowState gMain = {};
@@ -30,15 +25,9 @@ LRESULT OnCreate(HWND window) {
     snprintf(title, sizeof(title), "%s - %s", "Quenby", GetSearchTab(kSourceTab)->path);
     SetWindowTextUtf8(window, title);
 
-    HDC screen = GetDC(nullptr);
-    int bits = GetDeviceCaps(screen, BITSPIXEL);
-    ReleaseDC(nullptr, screen);
-    if (bits == 8 && !gMain.drawDib) {
-        gMain.drawDib = DrawDibOpen();
-        SetListDrawDib(gMain.drawDib);
-    }
-    gMain.gifType = GetRasFileType("*.GIF", 0);
-    gMain.tiffType = GetRasFileType("*.TIF", 0);
+    // The DIB drawing handle of 8-bit screens and the GIF and TIFF type
+    // codes, which the list views read.
+    OpenListDisplay();
 
     // The panel's template uses the tab control and the progress bar.
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TAB_CLASSES | ICC_PROGRESS_CLASS};
@@ -70,11 +59,7 @@ LRESULT OnClose(HWND window) {
     }
     RememberGeometry(window);
     DestroyWindow(window);
-    if (gMain.drawDib) {
-        SetListDrawDib(nullptr);
-        DrawDibClose(gMain.drawDib);
-        gMain.drawDib = nullptr;
-    }
+    CloseListDisplay();
     return 0;
 }
 

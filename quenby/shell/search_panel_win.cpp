@@ -6,6 +6,7 @@
 #include "quenby/commands/popup_menus.h"
 #include "quenby/commands/screen.h"
 #include "quenby/lists/list_services.h"
+#include "quenby/lists/tolvo_link.h"
 #include "quenby/shell/date_text.h"
 #include "quenby/shell/dialog_templates.h"
 #include "quenby/shell/hosted_window.h"
@@ -74,6 +75,8 @@ void ConnectListViews() {
     services.formatDateText = FormatDateText;
     SetListViewServices(services);
     SetCommandStatusLine(ShowStatusText);
+    // Each list view starts its own Tolvo from the program folder.
+    SetTolvoProgram(ProgramFolder(), LaunchArgument());
 }
 
 // Enter in the rate and next-count fields, and on the Start/Stop button

@@ -102,7 +102,8 @@ void RunSearch() {
     int rotations = IsChecked(kRotationCheck);
     gRun.mode = IsChecked(kPowerCheck) ? LikenessModePower : LikenessModeNormal;
 
-    CancelThumbnailRequests();
+    ResultListCancelThumbnails();
+    GroupListCancelThumbnails();
     ResultListClearSelection();
     RefreshToolButtons();
     ShowProgress(0, 0);

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/file_replace.h"
 #include "quenby/shell/ascii_text.h"
 #include "quenby/shell/file_replace.h"
 #include "quenby/shell/settings_scan.h"
@@ -184,7 +185,7 @@ int WriteSettingsFile(const char* path, const AppSettings& settings) {
     }
     written = fflush(file) == 0 && written;
     written = fclose(file) == 0 && written;
-    if (!written || !ReplaceFileWith(temporary, path)) {
+    if (!written || !ReplaceFileWith(path, temporary)) {
         remove(temporary);
         return 0;
     }

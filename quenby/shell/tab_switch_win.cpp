@@ -160,7 +160,7 @@ void SwitchTab(HWND panel) {
     }
     if (HWND oldPage = CurrentTabPage()) {
         if (CurrentTabIndex() == kSearchAllTab) {
-            CancelThumbnailRequests();
+            GroupListCancelThumbnails();
         }
         DestroyWindow(oldPage);
     }
@@ -173,7 +173,7 @@ void SwitchTab(HWND panel) {
     RefreshToolButtons();
     EnableSearchControls(1);
     if (ResultListWindow()) {
-        CancelThumbnailRequests();
+        ResultListCancelThumbnails();
         ResultListClear();
         ShowResultCount(panel, 0);
         RefreshToolButtons();
@@ -287,7 +287,7 @@ void SelectGroup(const char* path) {
         return;
     }
     snprintf(record->path, sizeof(record->path), "%s", path);
-    CancelThumbnailRequests();
+    ResultListCancelThumbnails();
     ResultListClear();
     ShowResultCount(gTabs.panel, 0);
     RefreshToolButtons();

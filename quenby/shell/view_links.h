@@ -27,8 +27,9 @@ int GroupListSortType();
 int GroupListSortUp();
 void GroupListSetSort(int sortType, int sortUp);
 
-// Tells both lists' thumbnail makers to drop their pending requests.
-void CancelThumbnailRequests();
+// Tells one list's thumbnail maker to drop its pending requests.
+void ResultListCancelThumbnails();
+void GroupListCancelThumbnails();
 
 // The toolbar (ToolbarWindowProc, RefreshToolButtons, SetToolbarActive)
 // comes with quenby/commands/toolbar.h.

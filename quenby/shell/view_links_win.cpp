@@ -83,5 +83,10 @@ void GroupListSetSort(int sortType, int sortUp) {
     SetSort(GetGroupList(), sortType, sortUp);
 }
 
-// The thumbnail makers are not started yet, so nothing is pending.
-void CancelThumbnailRequests() {}
+void ResultListCancelThumbnails() {
+    CancelListThumbnails(GetResultList());
+}
+
+void GroupListCancelThumbnails() {
+    CancelListThumbnails(GetGroupList());
+}

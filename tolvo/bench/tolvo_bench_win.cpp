@@ -1,6 +1,7 @@
-// tolvo_bench [count] [width] [height]: starts Tolvo.exe for a hidden view,
-// asks it for count BMP pictures of width x height in one batch and prints
-// the time until every reply has come. Needs a display.
+// tolvo_bench FOLDER [workers...]: starts Tolvo.exe for a hidden view with
+// each worker count given (default: 1 and one per processor), asks it for a
+// thumbnail of every JPEG of FOLDER in one batch and prints thumbnails per
+// second until every reply has come. Needs a display. Not a test.
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,63 +12,108 @@
 
 #include "outside/bitmill/bitmill.h"
 #include "outside/relaykit/relaykit.h"
-#include "quenby/lists/tolvo_link.h"
-#include "tolvo/tests/bmp_fixture.h"
+#include "testsupport/posted_messages.h"
+#include "tolvo/tolvo_protocol.h"
 
-int main(int argc, char** argv) {
-    int count = argc > 1 ? atoi(argv[1]) : 50;
-    int width = argc > 2 ? atoi(argv[2]) : 1024;
-    int height = argc > 3 ? atoi(argv[3]) : 768;
-    if (count < 1 || width < 1 || height < 1)
-        return 2;
+namespace {
 
-    char folder[MAX_PATH], temp[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, folder, sizeof folder);
-    std::string programFolder(folder, length);
-    programFolder = programFolder.substr(0, programFolder.find_last_of('\\') + 1);
-    GetTempPathA(sizeof temp, temp);
-    std::string file = std::string(temp) + "tolvo_bench.bmp";
-    std::string bytes = MakeBmpFile(width, height);
-    FILE* out = fopen(file.c_str(), "wb");
-    if (!out || fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
-        return 3;
-    fclose(out);
+std::string RequestBlock(const std::vector<std::string>& paths) {
+    std::string block;
+    for (const std::string& path : paths) {
+        for (int byte = 0; byte < 4; ++byte)
+            block += static_cast<char>(kTolvoRequestSmooth >> (8 * byte));
+        block += path;
+        block += '\0';
+    }
+    return block;
+}
 
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "TolvoBenchView";
-    RegisterClassA(&windowClass);
+HWND StartTolvo(HWND view, int workers) {
+    char count[16];
+    snprintf(count, sizeof count, "%d", workers);
+    // Tolvo reads its worker count from the environment it inherits.
+    SetEnvironmentVariableA("TOLVO_WORKERS", count);
+    int number = static_cast<int>(reinterpret_cast<intptr_t>(view));
+    std::string command = "\"" + RunningProgramFolder() + "Tolvo.exe\" " + std::to_string(number);
+    if (WinExec(command.c_str(), SW_SHOW) <= 31)
+        return nullptr;
+    std::string name = kTolvoNamePrefix + std::to_string(number);
+    HWND tolvo = FindWindowA(kTolvoClassName, name.c_str());
+    if (tolvo) {
+        PostMessageA(tolvo, kTolvoAttach, 0, reinterpret_cast<LPARAM>(view));
+        PostMessageA(tolvo, kTolvoSize, kTolvoThumbnailSize, reinterpret_cast<LPARAM>(view));
+    }
+    return tolvo;
+}
+
+void Measure(const std::vector<std::string>& paths, int workers) {
     HWND view = CreateWindowA("TolvoBenchView", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                              windowClass.hInstance, nullptr);
-    HWND tolvo = LinkTolvo(view, programFolder.c_str(), "");
+                              GetModuleHandleA(nullptr), nullptr);
+    VexVMPrologue(view);
+    HWND tolvo = StartTolvo(view, workers);
     if (!tolvo) {
         fprintf(stderr, "Tolvo did not start\n");
-        return 1;
+        return;
     }
-    std::vector<const char*> paths(count, file.c_str());
-    DWORD blockLength = 0;
-    unsigned char* block = BuildThumbnailRequestBlock(paths.data(), count, kTolvoRequestSmooth, &blockLength);
+    std::string block = RequestBlock(paths);
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    RequestTolvoThumbnails(view, tolvo, block, blockLength);
-    RasFree(block);
-    int replies = 0;
+    VexVMPostMessage(view, tolvo, kTolvoRequest, 0, 0, block.data(), static_cast<DWORD>(block.size()));
+    size_t replies = 0, thumbnails = 0;
     MSG message;
-    while (replies < count && GetMessageA(&message, view, kTolvoReply, kTolvoReply) > 0) {
+    while (replies < paths.size() && WaitForPostedMessage(view, kTolvoReply, 600000, &message)) {
         VexVMRecord* record = nullptr;
         if (VexVMTranslateMessage(view, kTolvoReply, message.wParam, message.lParam, &record)) {
             ++replies;
+            thumbnails += record->length > static_cast<DWORD>(kTolvoReplyPathSize);
             RasFree(record);
         }
     }
     QueryPerformanceCounter(&end);
     double seconds = static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart;
-    printf("%d thumbnails of %d x %d pictures: %.3f s, %.2f ms each\n", replies, width, height, seconds,
-           seconds * 1000 / replies);
-    DetachTolvo(view, tolvo);
+    printf("%2d worker%s: %zu thumbnails of %zu pictures in %.2f s, %.1f thumbnails per second\n", workers,
+           workers == 1 ? " " : "s", thumbnails, paths.size(), seconds, replies / seconds);
+    PostMessageA(tolvo, kTolvoDetach, 0, reinterpret_cast<LPARAM>(view));
+    VexVMEpilogue(view);
     DestroyWindow(view);
-    DeleteFileA(file.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "tolvo_bench FOLDER [workers...]\n");
+        return 2;
+    }
+    std::string folder = argv[1];
+    std::vector<std::string> paths;
+    WIN32_FIND_DATAA found;
+    HANDLE listing = FindFirstFileA((folder + "\\*.jpg").c_str(), &found);
+    if (listing != INVALID_HANDLE_VALUE) {
+        do
+            paths.push_back(folder + "\\" + found.cFileName);
+        while (FindNextFileA(listing, &found));
+        FindClose(listing);
+    }
+    if (paths.empty()) {
+        fprintf(stderr, "no JPEG in %s\n", folder.c_str());
+        return 1;
+    }
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "TolvoBenchView";
+    RegisterClassA(&windowClass);
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i)
+        counts.push_back(atoi(argv[i]));
+    if (counts.empty()) {
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        counts = {1, static_cast<int>(system.dwNumberOfProcessors)};
+    }
+    for (int workers : counts)
+        Measure(paths, workers < 1 ? 1 : workers);
     return 0;
 }

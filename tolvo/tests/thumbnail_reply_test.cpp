@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "quenby/lists/tolvo_link.h"
 #include "testsupport/test_support.h"
 #include "tolvo/tests/bmp_fixture.h"
+#include "tolvo/tolvo_protocol.h"
 
 namespace {
 
@@ -15,23 +15,6 @@ int32_t NumberAt(const unsigned char* bytes, int at) {
     int32_t value;
     memcpy(&value, bytes + at, 4);
     return value;
-}
-
-TEST(FitIntoBox, KeepsTheAspectAndNeverEnlarges) {
-    struct Case {
-        int width, height, box, fitWidth, fitHeight;
-    };
-    const Case cases[] = {
-        {200, 100, 96, 96, 48}, {100, 200, 96, 48, 96}, {96, 96, 96, 96, 96},
-        {50, 30, 96, 50, 30},   {1000, 1, 96, 96, 1},   {1, 1000, 96, 1, 96},
-        {97, 96, 96, 96, 95},   {300, 299, 96, 96, 96}, {60000, 40000, 96, 96, 64},
-    };
-    for (const Case& c : cases) {
-        int w = 0, h = 0;
-        FitIntoBox(c.width, c.height, c.box, &w, &h);
-        EXPECT_EQ(w, c.fitWidth) << c.width << "x" << c.height;
-        EXPECT_EQ(h, c.fitHeight) << c.width << "x" << c.height;
-    }
 }
 
 TEST(ThumbnailReply, PictureGivesItsSizeTypeAndAFittedBitmap) {
@@ -49,10 +32,36 @@ TEST(ThumbnailReply, PictureGivesItsSizeTypeAndAFittedBitmap) {
     unsigned flags = static_cast<unsigned>(NumberAt(reply, kTolvoReplyFlagsOffset));
     EXPECT_EQ(flags, kTolvoReplySmoothed | kTolvoReplyLzwKnown);
     const unsigned char* bitmap = reply + kTolvoReplyBitmapOffset;
-    EXPECT_EQ(NumberAt(bitmap, 4), 96);
-    EXPECT_EQ(NumberAt(bitmap, 8), 38);
+    // A smooth thumbnail is made at twice the size asked for.
+    EXPECT_EQ(NumberAt(bitmap, 4), 192);
+    EXPECT_EQ(NumberAt(bitmap, 8), 77);
     EXPECT_EQ(length, kTolvoReplyBitmapOffset + RasGetBMIFSize(bitmap));
     RasFree(reply);
+}
+
+TEST(ThumbnailReply, ThumbnailsFitTheSizeOrTwiceItWhenSmooth) {
+    struct Case {
+        int width, height;
+        unsigned flags;
+        int thumbWidth, thumbHeight;
+    };
+    const Case cases[] = {
+        {300, 120, kTolvoRequestSmooth, 192, 77}, {300, 120, 0, 96, 38}, {120, 300, 0, 38, 96},
+        {50, 30, kTolvoRequestSmooth, 50, 30},    {1000, 1, 0, 96, 1},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        std::string path = dir.Child("p.bmp");
+        ASSERT_TRUE(WriteFileBytes(path, MakeBmpFile(c.width, c.height)));
+        size_t length = 0;
+        unsigned char* reply = MakeReplyForFile(path.c_str(), c.flags, 96, nullptr, &length);
+        ASSERT_NE(reply, nullptr);
+        ASSERT_GT(length, static_cast<size_t>(kTolvoReplyBitmapOffset + 40));
+        EXPECT_EQ(NumberAt(reply + kTolvoReplyBitmapOffset, 4), c.thumbWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(NumberAt(reply + kTolvoReplyBitmapOffset, 8), c.thumbHeight) << c.width << "x" << c.height;
+        EXPECT_EQ((NumberAt(reply, kTolvoReplyFlagsOffset) & kTolvoReplySmoothed) != 0, c.flags != 0);
+        RasFree(reply);
+    }
 }
 
 TEST(ThumbnailReply, NoPictureOrADamagedOneGivesThePathAlone) {

@@ -1,5 +1,5 @@
-// Starts Tolvo.exe for a hidden view window through the list side of the
-// link and checks what comes back.
+// Starts Tolvo.exe for a hidden view window, speaks to it as a list view
+// does and checks what comes back.
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -11,10 +11,11 @@
 
 #include "outside/bitmill/bitmill.h"
 #include "outside/relaykit/relaykit.h"
-#include "quenby/lists/tolvo_link.h"
+#include "outside/relaykit/tests/relay_echo_messages.h"
 #include "testsupport/posted_messages.h"
 #include "testsupport/test_support.h"
 #include "tolvo/tests/bmp_fixture.h"
+#include "tolvo/tolvo_protocol.h"
 
 namespace {
 
@@ -22,6 +23,43 @@ int32_t NumberAt(const std::string& bytes, int at) {
     int32_t value;
     memcpy(&value, bytes.data() + at, 4);
     return value;
+}
+
+std::string WindowName(HWND view) {
+    return kTolvoNamePrefix + std::to_string(static_cast<int>(reinterpret_cast<intptr_t>(view)));
+}
+
+// Starts Tolvo.exe for the view (or finds the one running) and attaches it
+// as a list view does; the Tolvo window, or null.
+HWND StartTolvo(HWND view) {
+    std::string name = WindowName(view);
+    HWND tolvo = FindWindowA(kTolvoClassName, name.c_str());
+    if (!tolvo) {
+        std::string command = "\"" + RunningProgramFolder() + "Tolvo.exe\" " +
+                              std::to_string(static_cast<int>(reinterpret_cast<intptr_t>(view))) + " launch";
+        if (WinExec(command.c_str(), SW_SHOW) <= 31)
+            return nullptr;
+        tolvo = FindWindowA(kTolvoClassName, name.c_str());
+    }
+    if (tolvo) {
+        LPARAM self = reinterpret_cast<LPARAM>(view);
+        PostMessageA(tolvo, kTolvoAttach, 0, self);
+        PostMessageA(tolvo, kTolvoSize, kTolvoThumbnailSize, self);
+        PostMessageA(tolvo, kTolvoBackground, GetSysColor(COLOR_WINDOW), self);
+    }
+    return tolvo;
+}
+
+// A ThumbnailRequest block: flags and a zero-terminated path per picture.
+std::string RequestBlock(const std::vector<std::string>& paths, unsigned flags) {
+    std::string block;
+    for (const std::string& path : paths) {
+        for (int byte = 0; byte < 4; ++byte)
+            block += static_cast<char>(flags >> (8 * byte));
+        block += path;
+        block += '\0';
+    }
+    return block;
 }
 
 struct Reply {
@@ -43,7 +81,7 @@ class TolvoTest : public ::testing::Test {
                               windowClass.hInstance, nullptr);
         ASSERT_NE(view_, nullptr);
         VexVMPrologue(view_);
-        tolvo_ = LinkTolvo(view_, RunningProgramFolder().c_str(), "launch");
+        tolvo_ = StartTolvo(view_);
         ASSERT_NE(tolvo_, nullptr);
         DWORD processId = 0;
         GetWindowThreadProcessId(tolvo_, &processId);
@@ -55,7 +93,7 @@ class TolvoTest : public ::testing::Test {
 
     void TearDown() override {
         if (process_) {
-            DetachTolvo(view_, tolvo_);
+            Detach();
             if (WaitForSingleObject(process_, 10000) != WAIT_OBJECT_0)
                 TerminateProcess(process_, 1);
             CloseHandle(process_);
@@ -64,17 +102,13 @@ class TolvoTest : public ::testing::Test {
             DestroyWindow(view_);
     }
 
-    void Request(const std::vector<std::string>& paths) {
-        std::vector<const char*> names;
-        for (const std::string& path : paths)
-            names.push_back(path.c_str());
-        DWORD length = 0;
-        unsigned char* block =
-            BuildThumbnailRequestBlock(names.data(), static_cast<int>(names.size()), kTolvoRequestSmooth, &length);
-        ASSERT_NE(block, nullptr);
-        EXPECT_EQ(RequestTolvoThumbnails(view_, tolvo_, block, length), 1);
-        RasFree(block);
+    void Request(const std::vector<std::string>& paths, unsigned flags = kTolvoRequestSmooth) {
+        std::string block = RequestBlock(paths, flags);
+        EXPECT_EQ(VexVMPostMessage(view_, tolvo_, kTolvoRequest, 0, 0, block.data(), static_cast<DWORD>(block.size())),
+                  1);
     }
+    void Cancel() { PostMessageA(tolvo_, kTolvoCancel, 0, reinterpret_cast<LPARAM>(view_)); }
+    void Detach() { PostMessageA(tolvo_, kTolvoDetach, 0, reinterpret_cast<LPARAM>(view_)); }
 
     // The next reply, or false after timeoutMs.
     bool NextReply(Reply* reply, DWORD timeoutMs = 30000) {
@@ -101,12 +135,11 @@ class TolvoTest : public ::testing::Test {
 };
 
 TEST_F(TolvoTest, WindowCarriesTheViewsName) {
-    char className[64], name[64], expected[64];
+    char className[64], name[64];
     GetClassNameA(tolvo_, className, sizeof className);
     GetWindowTextA(tolvo_, name, sizeof name);
-    ASSERT_EQ(BuildTolvoWindowName(view_, expected, sizeof expected), 1);
     EXPECT_STREQ(className, "TolvoClass");
-    EXPECT_STREQ(name, expected);
+    EXPECT_EQ(name, WindowName(view_));
     EXPECT_FALSE(IsWindowVisible(tolvo_));
 }
 
@@ -131,7 +164,8 @@ TEST_F(TolvoTest, AnswersEveryFileOfABatch) {
         std::string path;
         int width, height, thumbWidth, thumbHeight;
     };
-    const Expected pictures[] = {{wide, 240, 160, 96, 64}, {small, 40, 70, 40, 70}};
+    // Smooth thumbnails are made at twice the drawn size.
+    const Expected pictures[] = {{wide, 240, 160, 192, 128}, {small, 40, 70, 40, 70}};
     for (const Expected& picture : pictures) {
         const std::string& bytes = replies[picture.path];
         ASSERT_GT(bytes.size(), static_cast<size_t>(kTolvoReplyBitmapOffset + 40)) << picture.path;
@@ -141,8 +175,6 @@ TEST_F(TolvoTest, AnswersEveryFileOfABatch) {
         EXPECT_NE(NumberAt(bytes, kTolvoReplyFlagsOffset) & kTolvoReplySmoothed, 0);
         int thumbWidth = NumberAt(bytes, kTolvoReplyBitmapOffset + 4);
         int thumbHeight = NumberAt(bytes, kTolvoReplyBitmapOffset + 8);
-        EXPECT_LE(thumbWidth, 96);
-        EXPECT_LE(thumbHeight, 96);
         EXPECT_EQ(thumbWidth, picture.thumbWidth);
         EXPECT_EQ(thumbHeight, picture.thumbHeight);
         EXPECT_EQ(bytes.size(), kTolvoReplyBitmapOffset + RasGetBMIFSize(bytes.data() + kTolvoReplyBitmapOffset));
@@ -150,10 +182,46 @@ TEST_F(TolvoTest, AnswersEveryFileOfABatch) {
     EXPECT_EQ(replies[text].size(), static_cast<size_t>(kTolvoReplyPathSize));
 }
 
+TEST_F(TolvoTest, ThumbnailsThatAreNotSmoothHaveTheDrawnSize) {
+    TempDir dir;
+    std::string wide = dir.Child("wide.bmp");
+    ASSERT_TRUE(WriteFileBytes(wide, MakeBmpFile(240, 160)));
+    Request({wide}, 0);
+    Reply reply;
+    ASSERT_TRUE(NextReply(&reply));
+    ASSERT_GT(reply.bytes.size(), static_cast<size_t>(kTolvoReplyBitmapOffset + 40));
+    EXPECT_EQ(NumberAt(reply.bytes, kTolvoReplyFlagsOffset) & kTolvoReplySmoothed, 0);
+    EXPECT_EQ(NumberAt(reply.bytes, kTolvoReplyBitmapOffset + 4), kTolvoThumbnailSize);
+    EXPECT_EQ(NumberAt(reply.bytes, kTolvoReplyBitmapOffset + 8), 64);
+}
+
+// Only the view Tolvo serves may cancel or detach it, and only its
+// requests are answered.
+TEST_F(TolvoTest, MessagesOfOtherWindowsAreIgnored) {
+    TempDir dir;
+    std::string text = dir.Child("a.txt");
+    ASSERT_TRUE(WriteFileBytes(text, "x"));
+    HWND other = CreateWindowA("TolvoTestView", "", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    VexVMPrologue(other);
+    PostMessageA(tolvo_, kTolvoDetach, 0, reinterpret_cast<LPARAM>(other));
+    std::string block = RequestBlock({text}, kTolvoRequestSmooth);
+    VexVMPostMessage(other, tolvo_, kTolvoRequest, 0, 0, block.data(), static_cast<DWORD>(block.size()));
+    Request({text});
+    Reply reply;
+    ASSERT_TRUE(NextReply(&reply));
+    EXPECT_EQ(reply.path, text);
+    // The other window's request is not answered, and Tolvo is still there.
+    EXPECT_FALSE(NextReply(&reply, 500));
+    EXPECT_FALSE(Ended(0));
+    VexVMEpilogue(other);
+    DestroyWindow(other);
+}
+
 TEST_F(TolvoTest, RunningInstanceIsReused) {
     DWORD before = 0, after = 0;
     GetWindowThreadProcessId(tolvo_, &before);
-    HWND again = LinkTolvo(view_, RunningProgramFolder().c_str(), "launch");
+    HWND again = StartTolvo(view_);
     EXPECT_EQ(again, tolvo_);
     GetWindowThreadProcessId(again, &after);
     EXPECT_EQ(after, before);
@@ -174,7 +242,7 @@ TEST_F(TolvoTest, CancelDropsTheWaitingRequests) {
     ASSERT_TRUE(WriteFileBytes(text, "x"));
     const int kCount = 40;
     Request(std::vector<std::string>(kCount, picture));
-    CancelTolvo(view_, tolvo_);
+    Cancel();
     Request({text});
 
     int pictureReplies = 0;
@@ -189,7 +257,7 @@ TEST_F(TolvoTest, CancelDropsTheWaitingRequests) {
 }
 
 TEST_F(TolvoTest, DetachEndsTheProcess) {
-    DetachTolvo(view_, tolvo_);
+    Detach();
     EXPECT_TRUE(Ended(10000));
 }
 
@@ -197,6 +265,42 @@ TEST_F(TolvoTest, EndsWhenTheViewIsGone) {
     DestroyWindow(view_);
     view_ = nullptr;
     EXPECT_TRUE(Ended(10000));
+}
+
+// The view belongs to another process (the relay's echo program, whose
+// window stands in for a list view); Tolvo ends when that process ends.
+TEST(TolvoStart, EndsWhenTheViewsProcessEnds) {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "TolvoOwnerTest";
+    RegisterClassA(&windowClass);
+    HWND self =
+        CreateWindowA("TolvoOwnerTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
+    std::string command =
+        "\"" + RunningProgramFolder() + "relaykit_echo.exe\" " + std::to_string(reinterpret_cast<uintptr_t>(self));
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back(0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION echo = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &echo));
+    MSG ready;
+    ASSERT_TRUE(WaitForPostedMessage(self, kEchoReady, 10000, &ready));
+    HWND view = reinterpret_cast<HWND>(ready.lParam);
+    HWND tolvo = StartTolvo(view);
+    ASSERT_NE(tolvo, nullptr);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(tolvo, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
+    ASSERT_NE(process, nullptr);
+    TerminateProcess(echo.hProcess, 9);
+    EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+    TerminateProcess(process, 1);
+    CloseHandle(process);
+    CloseHandle(echo.hProcess);
+    CloseHandle(echo.hThread);
+    DestroyWindow(self);
 }
 
 TEST(TolvoStart, EndsAtOnceWithoutAView) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     options.poller = &poller;
     // Every second input is decoded reduced.
     if (size & 1)
-        options.minWidth = options.minHeight = 8;
+        options.reduceWidth = options.reduceHeight = 8;
     DecodedPicture picture;
     EncodedData data{bytes, size};
     if (DecodeWithCodec(type, data, options, &picture) == DecodeStatus::kOk) {

@@ -185,7 +185,7 @@ TEST(Quantise, EveryBuildPicksTheSamePalette) {
     void* quantised = RasConvOneDataBitPerPixel(block, 0, 0, 5);
     ASSERT_NE(quantised, nullptr);
     EXPECT_EQ(RasGetColorCntFromBMIF(quantised), 32);
-    EXPECT_EQ(HashOf(quantised), 0x7caa39du) << std::hex << HashOf(quantised);
+    EXPECT_EQ(HashOf(quantised), 0x5940d7bbu) << std::hex << HashOf(quantised);
     RasFree(quantised);
     RasFree(block);
 }

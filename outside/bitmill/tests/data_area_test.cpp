@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <filesystem>
 #include <string>
 
 #include "common/path_separator.h"
@@ -47,6 +48,65 @@ class DataArea : public ::testing::Test {
     std::string old_;
     bool hadOld_ = false;
 };
+
+// Makes folder the current folder for the life of the object.
+class CurrentFolder {
+  public:
+    explicit CurrentFolder(const std::string& folder) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(saved_); }
+
+  private:
+    std::filesystem::path saved_;
+};
+
+std::string NativePath(std::string path) {
+    for (char& c : path) {
+        if (c == '/')
+            c = kPathSeparator;
+    }
+    return path;
+}
+
+std::string PlaceOf(const std::string& folder) {
+    char dataFolder[kPathBufferSize] = "";
+    int moveOption = 0;
+    RasPDgetAppDir(dataFolder, folder.c_str(), &moveOption);
+    return dataFolder;
+}
+
+TEST_F(DataArea, EveryWayOfTypingAFolderGivesOnePlaceInsideTheArea) {
+    std::string deep = pictures_.MakeDir("a") + kPathSeparator + "b" + kPathSeparator + "c";
+    std::filesystem::create_directories(deep);
+    std::string ro = pictures_.MakeDir("ro");
+    std::string place = PlaceOf(ro);
+    ASSERT_EQ(top_ + kPathSeparator, place.substr(0, top_.size() + 1));
+    {
+        CurrentFolder here(deep);
+        EXPECT_EQ(place, PlaceOf(NativePath("../../../ro")));
+        EXPECT_EQ(place, PlaceOf(NativePath("./../.././../ro/")));
+        // Climbing past the root ends at the root, still inside the area.
+        std::string climb;
+        for (int i = 0; i < 30; ++i)
+            climb += "../";
+        std::string high = PlaceOf(NativePath(climb + "ro"));
+        EXPECT_EQ(top_ + kPathSeparator, high.substr(0, top_.size() + 1)) << high;
+        EXPECT_EQ(std::string::npos, high.find("..")) << high;
+    }
+    // The same relative name in two folders names two folders.
+    std::string fromA, fromB;
+    {
+        CurrentFolder here(pictures_.Child("a"));
+        fromA = PlaceOf("sub");
+    }
+    {
+        CurrentFolder here(deep);
+        fromB = PlaceOf("sub");
+    }
+    EXPECT_NE(fromA, fromB);
+    EXPECT_EQ(PlaceOf(JoinPath(pictures_.Child("a"), "sub")), fromA);
+}
 
 TEST_F(DataArea, TopLiesUnderTheUsersDataFolder) {
 #ifndef _WIN32

@@ -96,6 +96,51 @@ TEST_P(DecodeFixture, MatchesTheSecondDecoder) {
     RasFree(block);
 }
 
+// A block of the reference decoder's pixels.
+void* BlockOfPicture(const RgbPicture& picture) {
+    return MakeBlock(picture.width, picture.height, [&](int x, int y) { return ColorAt(picture, x, y); });
+}
+
+TEST_P(DecodeFixture, ReducedDecodeMatchesTheSecondDecoderReduced) {
+    // The layer's reduction of the rows as they are decoded (also of the
+    // rows the system's codecs give on Windows) against the area reduction
+    // of the reference decoder's pixels: within the decoders' difference
+    // and a step of rounding. 13 x 9 splits the fixtures' pixels between
+    // target pixels in both directions.
+    const Fixture& fixture = GetParam();
+    RgbPicture reference;
+    ASSERT_TRUE(ReadPpm(ReferenceOf(fixture.name), &reference));
+    std::string path = FixturePath(std::string("fixtures/") + fixture.name);
+    int type = -1, fullWidth = 0, fullHeight = 0;
+    void* reduced = RasFileLoadFirstDataReducedTo(path.c_str(), nullptr, 13, 9, &type, &fullWidth, &fullHeight);
+    ASSERT_NE(reduced, nullptr);
+    if (type == 0 && !SystemDecodes(fixture.type)) {
+        RasFree(reduced);
+        GTEST_SKIP() << "the system has no codec for " << fixture.name;
+    }
+    EXPECT_EQ(type, fixture.type);
+    EXPECT_EQ(fullWidth, reference.width);
+    EXPECT_EQ(fullHeight, reference.height);
+    void* referenceBlock = BlockOfPicture(reference);
+    void* expected = RasConvOneDataMagSize(referenceBlock, 13, 9, 2, 0);
+    Difference d = Compare(PictureOfBlock(reduced), PictureOfBlock(expected));
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_LE(d.largest, fixture.largest + 1);
+    EXPECT_LE(d.mean, fixture.mean + 0.5);
+    // The layer's own full decode, reduced afterwards, gives the very same
+    // pixels: both go through one reduction. libwebp reduces by area
+    // averaging of its own while it decodes (of YUV planes where lossy),
+    // which rounds otherwise.
+    void* full = RasFileLoadFirstData(path.c_str(), nullptr, nullptr, nullptr, nullptr);
+    void* fullReduced = RasConvOneDataMagSize(full, 13, 9, 2, 0);
+    if (fixture.type == BITMILL_TYPE_WEBP)
+        EXPECT_LE(Compare(PictureOfBlock(reduced), PictureOfBlock(fullReduced)).largest, 4);
+    else
+        EXPECT_EQ(PictureOfBlock(reduced).rgb, PictureOfBlock(fullReduced).rgb);
+    for (void* block : {reduced, expected, referenceBlock, fullReduced, full})
+        RasFree(block);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats,
                          DecodeFixture,
                          ::testing::ValuesIn(kFixtures),
@@ -365,13 +410,10 @@ TEST(Decode, EveryDecoderSeesAStopWhileItWorks) {
 TEST(Decode, ReducedDecodeIsAtLeastTheAskedSize) {
     struct Case {
         int minWidth, minHeight;
-        int jpegWidth, jpegHeight;  // what libjpeg's scaled decode gives for 320 x 240
+        int width, height;  // the smallest size of the picture's 4:3 that holds the asked size
     };
     const Case cases[] = {
-        {32, 32, 80, 60},     // 1/8 gives only 30 rows: 1/4
-        {32, 24, 40, 30},     // 1/8
-        {100, 10, 160, 120},  // 1/2
-        {200, 200, 320, 240}, {1000, 1000, 320, 240},
+        {32, 32, 43, 32}, {32, 24, 32, 24}, {100, 10, 100, 75}, {200, 200, 267, 200}, {1000, 1000, 320, 240},
     };
     for (const Case& c : cases) {
         int fullWidth = 0, fullHeight = 0, type = 0;
@@ -386,47 +428,77 @@ TEST(Decode, ReducedDecodeIsAtLeastTheAskedSize) {
         EXPECT_GE(reduced.width, std::min(c.minWidth, 320)) << what;
         EXPECT_GE(reduced.height, std::min(c.minHeight, 240)) << what;
         EXPECT_LE(abs(reduced.width * 240 - reduced.height * 320), 320) << what;  // aspect within a pixel
-#ifndef _WIN32
-        EXPECT_EQ(reduced.width, c.jpegWidth) << what;
-        EXPECT_EQ(reduced.height, c.jpegHeight) << what;
-#endif
+        EXPECT_EQ(reduced.width, c.width) << what;
+        EXPECT_EQ(reduced.height, c.height) << what;
         RasFree(block);
     }
-    // Formats without scaled decoding give the whole picture natively.
+    // Formats without scaled decoding are reduced while they are decoded.
     int type = 0;
     void* block = RasFileLoadFirstDataReduced(FixturePath("fixtures/png-rgba.png").c_str(), nullptr, 8, 8, &type,
                                               nullptr, nullptr);
     ASSERT_NE(block, nullptr);
-    EXPECT_GE(PictureOfBlock(block).width, 8);
+    EXPECT_EQ(PictureOfBlock(block).width, 11);
+    EXPECT_EQ(PictureOfBlock(block).height, 8);
     RasFree(block);
 }
 
 TEST(Decode, ReducedDecodeGivesTheSameSmallPicture) {
-    // Full and reduced decodes, both reduced to 32 x 32, nearly agree. The
-    // DCT scaling agrees closely with area averaging; the system's scaler
-    // (Windows, where the codec has no scaled decode) less so.
-#ifdef _WIN32
-    const double kMean = 4.0;
-    const int kLargest = 16;
-#else
-    const double kMean = 1.0;
-    const int kLargest = 8;
-#endif
+    // A full decode reduced to 32 x 32 and the decode reduced to 32 x 32
+    // while it streams nearly agree, also where the JPEG decodes DCT-scaled
+    // (natively): the scale keeps a margin over the size asked.
     std::string path = FixturePath("fixtures/jpeg-large.jpg");
     void* full = RasFileLoadFirstData(path.c_str(), nullptr, nullptr, nullptr, nullptr);
-    void* reduced = RasFileLoadFirstDataReduced(path.c_str(), nullptr, 32, 32, nullptr, nullptr, nullptr);
+    int fullWidth = 0, fullHeight = 0;
+    void* reduced = RasFileLoadFirstDataReducedTo(path.c_str(), nullptr, 32, 32, nullptr, &fullWidth, &fullHeight);
     ASSERT_NE(full, nullptr);
     ASSERT_NE(reduced, nullptr);
+    EXPECT_EQ(fullWidth, 320);
+    EXPECT_EQ(fullHeight, 240);
     void* a = RasConvOneDataMagSize(full, 32, 32, 2, 0);
-    void* b = RasConvOneDataMagSize(reduced, 32, 32, 2, 0);
-    Difference d = Compare(PictureOfBlock(a), PictureOfBlock(b));
-    EXPECT_LE(d.mean, kMean);
-    EXPECT_LE(d.largest, kLargest);
-    for (void* p : {a, b, full, reduced})
-        if (p != full && p != reduced)
-            RasFree(p);
-    RasFree(full);
-    RasFree(reduced);
+    ASSERT_EQ(RasConvOneDataMagSize(reduced, 32, 32, 2, 0), reduced);
+    Difference d = Compare(PictureOfBlock(a), PictureOfBlock(reduced));
+    EXPECT_LE(d.mean, 0.6);
+    EXPECT_LE(d.largest, 4);
+    for (void* p : {a, full, reduced})
+        RasFree(p);
+}
+
+TEST(Decode, ExactReductionOfTurnedAndSmallPictures) {
+    TempDir dir;
+    // A picture turned upright by its EXIF orientation is reduced to the
+    // size asked in its upright form.
+    std::string turned = dir.Child("turned.jpg");
+    ASSERT_TRUE(WriteFileBytes(turned, JpegWithOrientation(6)));
+    int fullWidth = 0, fullHeight = 0, type = 0;
+    void* block = RasFileLoadFirstDataReducedTo(turned.c_str(), nullptr, 9, 13, &type, &fullWidth, &fullHeight);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, BITMILL_TYPE_JPEG);
+    EXPECT_EQ(fullWidth, 30);
+    EXPECT_EQ(fullHeight, 40);
+    EXPECT_EQ(PictureOfBlock(block).width, 9);
+    EXPECT_EQ(PictureOfBlock(block).height, 13);
+    void* full = RasFileLoadFirstData(turned.c_str(), nullptr, nullptr, nullptr, nullptr);
+    void* expected = RasConvOneDataMagSize(full, 9, 13, 2, 0);
+    EXPECT_EQ(PictureOfBlock(block).rgb, PictureOfBlock(expected).rgb);
+    for (void* p : {block, expected, full})
+        RasFree(p);
+    // Larger than the picture: enlarged as RasConvOneDataMagSize enlarges.
+    std::string bmp = FixturePath("fixtures/bmp-8bit.bmp");
+    block = RasFileLoadFirstDataReducedTo(bmp.c_str(), nullptr, 64, 20, &type, nullptr, nullptr);
+    full = RasFileLoadFirstData(bmp.c_str(), nullptr, nullptr, nullptr, nullptr);
+    expected = RasConvOneDataMagSize(full, 64, 20, 2, 0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(PictureOfBlock(block).rgb, PictureOfBlock(expected).rgb);
+    for (void* p : {block, expected, full})
+        RasFree(p);
+    // A file that is no picture gives the placeholder; a size that is not
+    // positive, nothing.
+    block = RasFileLoadFirstDataReducedTo(FixturePath("fixtures/bad/text.jpg").c_str(), nullptr, 32, 32, &type, nullptr,
+                                          nullptr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(type, 0);
+    RasFree(block);
+    EXPECT_EQ(RasFileLoadFirstDataReducedTo(bmp.c_str(), nullptr, 0, 32, &type, nullptr, nullptr), nullptr);
 }
 
 TEST(Decode, VectorLoaderFitsRasterPicturesIntoTheBox) {

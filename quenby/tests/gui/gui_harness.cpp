@@ -220,10 +220,6 @@ Image CaptureScreenRect(const RECT& rect) {
 
 }  // namespace
 
-std::string UnixPath(const std::string& windowsPath) {
-    return UnixPathOf(Widen(windowsPath));
-}
-
 TestTrash::TestTrash() {
     wchar_t folder[MAX_PATH] = {};
     wchar_t name[MAX_PATH] = {};
@@ -664,9 +660,17 @@ std::string SaveScreenshot(HWND window, const std::string& state) {
     return SavePng(CaptureWindow(window), path) ? path : std::string();
 }
 
+std::string UnixPath(const std::string& windowsPath) {
+    return UnixPathOf(Widen(windowsPath));
+}
+
 bool Xdotool(const std::string& arguments, int timeoutMs) {
+    return RunUnixShell("xdotool " + arguments, timeoutMs);
+}
+
+bool RunUnixShell(const std::string& command, int timeoutMs) {
     // Wine starts the Unix program but cannot wait for it: the shell writes
-    // xdotool's exit status to a marker file, which is polled.
+    // the command's exit status to a marker file, which is polled.
     wchar_t folder[MAX_PATH] = {};
     wchar_t marker[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
@@ -678,7 +682,7 @@ bool Xdotool(const std::string& arguments, int timeoutMs) {
     if (unixMarker.empty()) {
         return false;
     }
-    std::string script = "xdotool " + arguments + "; echo $? > " + ShellQuote(unixMarker + ".tmp") + " && mv " +
+    std::string script = command + "; echo $? > " + ShellQuote(unixMarker + ".tmp") + " && mv " +
                          ShellQuote(unixMarker + ".tmp") + " " + ShellQuote(unixMarker);
     std::wstring commandLine = L"/bin/sh -c " + QuoteArgument(Widen(script));
     STARTUPINFOW startup = {};

@@ -39,9 +39,6 @@ void RemoveSettingsFile();
 
 // --- Files ---------------------------------------------------------------
 
-// The Unix path of a Windows path, by Wine's own mapping; empty when none.
-std::string UnixPath(const std::string& windowsPath);
-
 // A recycle bin of the test's own. Wine moves what is deleted to the
 // recycle bin into $XDG_DATA_HOME/Trash (and deletes outright when that
 // folder is missing): this makes the folder in a temporary place and points
@@ -189,6 +186,11 @@ std::string SaveScreenshot(HWND window, const std::string& state);
 // The coordinates of X and of Wine's screen are the same (no window
 // manager). true when xdotool succeeded.
 bool Xdotool(const std::string& arguments, int timeoutMs = 10000);
+// Runs a command line with /bin/sh on the Unix side and waits for it to end;
+// true when it succeeded. Paths in it are Unix paths (UnixPath).
+bool RunUnixShell(const std::string& command, int timeoutMs = 60000);
+// The Unix path of a Windows path of the prefix, or empty.
+std::string UnixPath(const std::string& windowsPath);
 bool MoveMouseTo(POINT screenPoint);
 // The xdotool words that move the pointer there and wait until it is.
 std::string MoveCommand(POINT screenPoint);

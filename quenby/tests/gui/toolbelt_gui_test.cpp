@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -145,23 +146,67 @@ TEST(VexTrackPopupMenu, AClickOnAnItemChoosesIt) {
 
 class FolderChooser : public ::testing::Test {
   protected:
+    // A folder deep enough that the tree must scroll to show it.
     void SetUp() override {
         QUENBY_REQUIRE_DISPLAY();
-        GetWindowsDirectoryA(start_, sizeof start_);
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        std::string folder = std::string(temp) + "quenby-chooser";
+        folders_.push_back(folder);
+        for (const char* part : {"one", "two", "three", "four", "five"}) {
+            folder += std::string("\\") + part;
+            folders_.push_back(folder);
+        }
+        for (const std::string& f : folders_) {
+            CreateDirectoryA(f.c_str(), nullptr);
+        }
+        strcpy(start_, folders_.back().c_str());
     }
+    void TearDown() override {
+        for (auto f = folders_.rbegin(); f != folders_.rend(); ++f) {
+            RemoveDirectoryA(f->c_str());
+        }
+    }
+    std::vector<std::string> folders_;
     char start_[1024] = {};
 };
 
-TEST_F(FolderChooser, OpensOnTheFolderInTheBufferAndAnswersTheChoice) {
+std::string TreeItemText(HWND tree, HTREEITEM item) {
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW data = {};
+    data.mask = TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    char utf8[MAX_PATH * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
+TEST_F(FolderChooser, OpensOnTheFolderInTheBufferInViewAndAnswersTheChoice) {
     char buffer[1024];
     strcpy(buffer, start_);
     ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 1024, 1); });
     HWND box = FindOwnWindow("#32770");
     ASSERT_NE(nullptr, box);
-    // The tree shows the starting folder selected: OK at once chooses it.
+    // The tree shows the starting folder selected and scrolled into view, so
+    // OK at once chooses it.
     HWND tree = gui::FindDescendant(box, "SysTreeView32", nullptr);
     ASSERT_NE(nullptr, tree);
-    ASSERT_TRUE(gui::WaitUntil([&] { return TreeView_GetSelection(tree) != nullptr; }));
+    HTREEITEM selected = nullptr;
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        selected = TreeView_GetSelection(tree);
+        return selected && TreeItemText(tree, selected) == "five";
+    })) << (selected ? TreeItemText(tree, selected) : "no selection");
+    EXPECT_TRUE(gui::WaitUntil(
+        [&] {
+            RECT item, client;
+            GetClientRect(tree, &client);
+            return TreeView_GetItemRect(tree, selected, &item, TRUE) && item.top >= client.top &&
+                   item.bottom <= client.bottom;
+        },
+        3000));
     gui::SaveScreenshot(box, "open");
     PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     EXPECT_EQ(1, modal.Answer());
@@ -186,7 +231,9 @@ TEST_F(FolderChooser, AChoiceTooLongForTheBufferIsRefused) {
     HWND tree = gui::FindDescendant(box, "SysTreeView32", nullptr);
     ASSERT_NE(nullptr, tree);
     // Choose the Windows folder, longer than the buffer holds.
-    SendMessageW(box, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start_));
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    SendMessageW(box, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(windows));
     PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     EXPECT_EQ(0, modal.Answer());
     EXPECT_STREQ("C:\\", buffer);

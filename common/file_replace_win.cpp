@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "likeness/file_replace.h"
+#include "common/file_replace.h"
 
 int ReplaceFileWith(const char* target, const char* source) {
     return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

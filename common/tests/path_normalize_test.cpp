@@ -1,10 +1,10 @@
-#include "folderkit/path_normalize.h"
+#include "common/path_normalize.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "folderkit/tests/native_path.h"
+#include "common/tests/native_path.h"
 
 namespace {
 
@@ -54,6 +54,33 @@ TEST(NormalizePath, RefusesWhatDoesNotFit) {
     EXPECT_EQ(0, NormalizePath(NativePath(longComponent).c_str(), "", out, sizeof(out)));
     EXPECT_EQ(0, NormalizePath("c:/abcdef", "", out, 5));
     EXPECT_EQ(1, NormalizePath(NativePath("c:/" + std::string(511, 'x')).c_str(), "", out, sizeof(out)));
+}
+
+TEST(AbsoluteNormalPath, OneSpellingForEveryWayOfTypingAFolder) {
+    char current[1024];
+    ASSERT_EQ(1, AbsolutePath(".", current, sizeof(current)));
+    char expected[1024];
+    ASSERT_EQ(1, NormalizePath(current, nullptr, expected, sizeof(expected)));
+    std::string here = expected;
+    const char* spellings[] = {".", "./", "x/..", "./x/../.", "x//..//"};
+    for (const char* spelling : spellings) {
+        char out[1024];
+        ASSERT_EQ(1, AbsoluteNormalPath(NativePath(spelling).c_str(), out, sizeof(out))) << spelling;
+        EXPECT_EQ(here, out) << spelling;
+    }
+    char out[1024];
+    ASSERT_EQ(1, AbsoluteNormalPath(NativePath("pics/./a").c_str(), out, sizeof(out)));
+    EXPECT_EQ(NativePath(here + "/pics/a"), out);
+    // However many "..", the result stays at or below the root.
+    std::string climb;
+    for (int i = 0; i < 40; ++i) {
+        climb += "../";
+    }
+    ASSERT_EQ(1, AbsoluteNormalPath(NativePath(climb + "ro").c_str(), out, sizeof(out)));
+    EXPECT_EQ(std::string::npos, std::string(out).find("..")) << out;
+    EXPECT_EQ("ro", std::string(out).substr(std::string(out).size() - 2));
+    EXPECT_EQ(0, AbsoluteNormalPath("", out, sizeof(out)));
+    EXPECT_EQ(0, AbsoluteNormalPath(".", out, 3));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include "likeness/file_replace.h"
+#include "common/file_replace.h"
 
 int ReplaceFileWith(const char* target, const char* source) {
     return rename(source, target) == 0;

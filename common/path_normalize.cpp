@@ -1,4 +1,4 @@
-#include "folderkit/path_normalize.h"
+#include "common/path_normalize.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -138,4 +138,31 @@ int NormalizePath(const char* path, const char* currentDir, char* out, int outSi
     }
     Resolve(&list);
     return Join(list, out, outSize) ? 1 : 0;
+}
+
+int AbsoluteNormalPath(const char* path, char* out, int outSize) {
+    if (!path || !*path || !out || outSize <= 0) {
+        return 0;
+    }
+    char absolute[kPathBufferSize * 2];
+    if (!AbsolutePath(path, absolute, sizeof(absolute))) {
+        return 0;
+    }
+    // Runs of separators become one (but the two of a network path), so
+    // that a ".." after them takes the folder the system would take.
+    int length = static_cast<int>(strlen(absolute));
+    int kept = 0;
+    for (int i = 0; i < length; i++) {
+        if (IsDoubleBytePair(absolute, i, length)) {
+            absolute[kept++] = absolute[i++];
+            absolute[kept++] = absolute[i];
+            continue;
+        }
+        bool repeated = absolute[i] == kPathSeparator && kept > 1 && absolute[kept - 1] == kPathSeparator;
+        if (!repeated) {
+            absolute[kept++] = absolute[i];
+        }
+    }
+    absolute[kept] = 0;
+    return NormalizePath(absolute, nullptr, out, outSize);
 }

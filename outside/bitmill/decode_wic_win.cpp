@@ -1,16 +1,20 @@
 // Decoding through the Windows Imaging Component: whatever codecs the system
 // has. Frames are converted to 32bppBGRA (the one format every codec converts
-// to, also under Wine) and composed over the background in bands of rows.
-// Reduced decodes use the codec's scaled decode (IWICBitmapSourceTransform)
-// where it offers one, else the scaler.
+// to, also under Wine) and composed over the background in bands of rows,
+// which a reduced decode reduces by the layer's own area averaging as they
+// come, as the native build does. A codec's own scaled decode
+// (IWICBitmapSourceTransform, JPEG on Windows) serves where it offers one of
+// at least the margin the native JPEG decode keeps.
 
 #include <wincodec.h>
 #include <windows.h>
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
+#include "outside/bitmill/picture_target.h"
 
 namespace bitmill {
 namespace {
@@ -61,39 +65,20 @@ IWICImagingFactory* Factory() {
     return gFactory;
 }
 
-// The smallest size of at least minWidth x minHeight with the picture's
-// aspect ratio, or the full size.
-void ReducedSize(UINT width, UINT height, int minWidth, int minHeight, UINT* outWidth, UINT* outHeight) {
-    *outWidth = width;
-    *outHeight = height;
-    if (minWidth <= 0 || minHeight <= 0 || (width <= UINT(minWidth) && height <= UINT(minHeight)))
-        return;
-    double scale = double(minWidth) / width;
-    if (double(minHeight) / height > scale)
-        scale = double(minHeight) / height;
-    if (scale >= 1.0)
-        return;
-    UINT w = UINT(width * scale + 0.999), h = UINT(height * scale + 0.999);
-    *outWidth = w < 1 ? 1 : (w > width ? width : w);
-    *outHeight = h < 1 ? 1 : (h > height ? height : h);
-}
-
-// Copies a BGRA (or BGR) source into the block in bands, composing alpha.
-DecodeStatus CopyIntoBlock(IWICBitmapSource* source,
-                           UINT width,
-                           UINT height,
-                           const DecodeOptions& options,
-                           DecodedPicture* picture) {
-    void* block = nullptr;
-    DecodeStatus status = NewPictureBlock(width, height, 24, 0, &block);
+// Copies a BGRA source into the target in bands of rows, composing alpha.
+DecodeStatus CopyIntoTarget(IWICBitmapSource* source,
+                            UINT width,
+                            UINT height,
+                            const DecodeOptions& options,
+                            PictureTarget* target,
+                            DecodedPicture* picture) {
+    DecodeStatus status = target->Begin(width, height, 24, 0);
     if (status != DecodeStatus::kOk)
         return status;
     UINT stride = width * 4;
     BYTE* band = static_cast<BYTE*>(malloc(size_t(stride) * kBandRows));
-    if (!band) {
-        RasFree(block);
+    if (!band)
         return DecodeStatus::kNoMemory;
-    }
     for (UINT y = 0; y < height; y += kBandRows) {
         if (!options.poller->GoOn()) {
             status = DecodeStatus::kStopped;
@@ -105,49 +90,54 @@ DecodeStatus CopyIntoBlock(IWICBitmapSource* source,
             status = DecodeStatus::kRefused;
             break;
         }
-        for (UINT i = 0; i < rows; ++i)
-            if (ComposeRow(band + size_t(i) * stride, int(width), false, options.background, RowOf(block, int(y + i))))
+        for (UINT i = 0; i < rows; ++i) {
+            if (ComposeRow(band + size_t(i) * stride, int(width), false, options.background, target->Row(int(y + i))))
                 picture->hadTransparency = 1;
+            target->RowDone(int(y + i));
+        }
     }
     free(band);
-    if (status != DecodeStatus::kOk) {
-        RasFree(block);
-        return status;
-    }
-    picture->block = block;
-    return DecodeStatus::kOk;
+    return status;
 }
 
-// The codec's own scaled decode into BGRA; kRefused when it offers none that
-// is large enough, so the caller falls back to the scaler.
+// The codec's own scaled decode into BGRA, at no less than the scaled-decode
+// minimum of the options, then into the target; kRefused when the codec
+// offers none that is large enough, so the caller decodes the full picture.
 DecodeStatus DecodeScaledByCodec(IWICBitmapFrameDecode* frame,
                                  UINT width,
                                  UINT height,
                                  const DecodeOptions& options,
+                                 PictureTarget* target,
                                  DecodedPicture* picture) {
+    DecodeOptions least;
+    ScaledDecodeMinimum(options, &least.reduceWidth, &least.reduceHeight);
+    int askWidth, askHeight;
+    ReducedSizeOf(least, int(width), int(height), &askWidth, &askHeight);
+    if (UINT(askWidth) >= width && UINT(askHeight) >= height)
+        return DecodeStatus::kRefused;
     SourceTransform* transform = nullptr;
     if (FAILED(frame->QueryInterface(kIidSourceTransform, reinterpret_cast<void**>(&transform))) || !transform)
         return DecodeStatus::kRefused;
-    UINT closestWidth = width, closestHeight = height;
+    UINT closestWidth = UINT(askWidth), closestHeight = UINT(askHeight);
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
     DecodeStatus status = DecodeStatus::kRefused;
-    if (SUCCEEDED(transform->GetClosestSize(&closestWidth, &closestHeight)) && closestWidth >= width &&
-        closestHeight >= height && SUCCEEDED(transform->GetClosestPixelFormat(&format)) &&
-        IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA) && closestWidth > 0 && closestHeight > 0) {
+    if (SUCCEEDED(transform->GetClosestSize(&closestWidth, &closestHeight)) && closestWidth >= UINT(askWidth) &&
+        closestHeight >= UINT(askHeight) && closestWidth < width &&
+        SUCCEEDED(transform->GetClosestPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA)) {
         // The codec decodes the whole reduced picture in one call.
         UINT stride = closestWidth * 4;
         size_t bytes = size_t(stride) * closestHeight;
-        BYTE* pixels = SizeWithinLimits(closestWidth, closestHeight, 32) ? static_cast<BYTE*>(malloc(bytes)) : nullptr;
-        void* block = nullptr;
+        BYTE* pixels = bytes <= kDecodeBudgetBytes ? static_cast<BYTE*>(malloc(bytes)) : nullptr;
         if (pixels && options.poller->GoOn() &&
             SUCCEEDED(transform->CopyPixels(nullptr, closestWidth, closestHeight, &format, WICBitmapTransformRotate0,
                                             stride, UINT(bytes), pixels)) &&
-            NewPictureBlock(closestWidth, closestHeight, 24, 0, &block) == DecodeStatus::kOk) {
-            for (UINT y = 0; y < closestHeight; ++y)
+            target->Begin(closestWidth, closestHeight, 24, 0) == DecodeStatus::kOk) {
+            for (UINT y = 0; y < closestHeight; ++y) {
                 if (ComposeRow(pixels + size_t(y) * stride, int(closestWidth), false, options.background,
-                               RowOf(block, int(y))))
+                               target->Row(int(y))))
                     picture->hadTransparency = 1;
-            picture->block = block;
+                target->RowDone(int(y));
+            }
             status = DecodeStatus::kOk;
         }
         if (options.poller->Stopped())
@@ -158,6 +148,48 @@ DecodeStatus DecodeScaledByCodec(IWICBitmapFrameDecode* frame,
     return status;
 }
 
+// The system's codecs decode a JPEG or PNG whole as soon as the frame is
+// asked for, so what the header claims is judged first: a picture whose
+// frame would exceed the budget, or a JPEG of more scans than a picture
+// needs, is refused before they see it.
+constexpr int kMaxJpegScans = 100;
+
+bool HeaderClaimsTooMuch(const EncodedData& data) {
+    const uint8_t* b = data.bytes;
+    size_t size = data.size;
+    auto tooLarge = [](uint64_t width, uint64_t height) { return width * height * 4 > kDecodeBudgetBytes; };
+    if (size >= 24 && memcmp(b, "\x89PNG", 4) == 0) {
+        uint64_t width = uint64_t(b[16]) << 24 | uint64_t(b[17]) << 16 | uint64_t(b[18]) << 8 | b[19];
+        uint64_t height = uint64_t(b[20]) << 24 | uint64_t(b[21]) << 16 | uint64_t(b[22]) << 8 | b[23];
+        return tooLarge(width, height);
+    }
+    if (size < 4 || b[0] != 0xFF || b[1] != 0xD8)
+        return false;
+    int scans = 0;
+    for (size_t at = 2; at + 4 <= size;) {
+        if (b[at] != 0xFF) {
+            ++at;  // entropy-coded data between markers
+            continue;
+        }
+        uint8_t marker = b[at + 1];
+        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            break;
+        size_t length = size_t(b[at + 2]) << 8 | b[at + 3];
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && length >= 7 && at + 9 <= size &&
+            tooLarge(uint64_t(b[at + 7]) << 8 | b[at + 8], uint64_t(b[at + 5]) << 8 | b[at + 6]))
+            return true;
+        if (marker == 0xDA && ++scans > kMaxJpegScans)
+            return true;
+        at += 2 + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ReleaseWicFactory() {
@@ -166,22 +198,24 @@ void ReleaseWicFactory() {
 
 DecodeStatus DecodeWithWic(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
     IWICImagingFactory* factory = Factory();
-    if (!factory || data.size > 0xFFFFFFFFu)
+    if (!factory || data.size > 0xFFFFFFFFu || HeaderClaimsTooMuch(data))
         return DecodeStatus::kRefused;
     IWICStream* stream = nullptr;
     IWICBitmapDecoder* decoder = nullptr;
     IWICBitmapFrameDecode* frame = nullptr;
     IWICFormatConverter* converter = nullptr;
-    IWICBitmapScaler* scaler = nullptr;
+    PictureTarget target(options);
     DecodeStatus status = DecodeStatus::kRefused;
-    UINT width = 0, height = 0, reducedWidth = 0, reducedHeight = 0;
+    UINT width = 0, height = 0;
     double dpiX = 0, dpiY = 0;
     if (FAILED(factory->CreateStream(&stream)) ||
         FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data.bytes), DWORD(data.size))) ||
         FAILED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) ||
         FAILED(decoder->GetFrame(0, &frame)) || FAILED(frame->GetSize(&width, &height)))
         goto done;
-    if (!SizeWithinLimits(width, height, 24))
+    // The codecs may hold the whole frame in 4 bytes a pixel, whatever size
+    // the caller asks for.
+    if (!SizeWithinLimits(width, height, 24) || uint64_t(width) * height * 4 > kDecodeBudgetBytes)
         goto done;
     picture->fullWidth = int(width);
     picture->fullHeight = int(height);
@@ -189,33 +223,26 @@ DecodeStatus DecodeWithWic(const EncodedData& data, const DecodeOptions& options
         picture->xPelsPerMeter = int(dpiX * 39.3701 + 0.5);
         picture->yPelsPerMeter = int(dpiY * 39.3701 + 0.5);
     }
-    ReducedSize(width, height, options.minWidth, options.minHeight, &reducedWidth, &reducedHeight);
-    if (reducedWidth != width || reducedHeight != height) {
-        status = DecodeScaledByCodec(frame, reducedWidth, reducedHeight, options, picture);
+    if (options.reduceWidth > 0 && options.reduceHeight > 0) {
+        status = DecodeScaledByCodec(frame, width, height, options, &target, picture);
         if (status != DecodeStatus::kRefused)
             goto done;
     }
+    // Rows of the full picture, reduced (where asked) by the layer's own area
+    // averaging as they come: the system's scaler may only sample.
     if (FAILED(factory->CreateFormatConverter(&converter)) ||
         FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
                                      WICBitmapPaletteTypeCustom))) {
         status = DecodeStatus::kRefused;
         goto done;
     }
-    if (reducedWidth != width || reducedHeight != height) {
-        if (SUCCEEDED(factory->CreateBitmapScaler(&scaler)) &&
-            SUCCEEDED(scaler->Initialize(converter, reducedWidth, reducedHeight, WICBitmapInterpolationModeFant))) {
-            status = CopyIntoBlock(scaler, reducedWidth, reducedHeight, options, picture);
-            goto done;
-        }
-    }
-    status = CopyIntoBlock(converter, width, height, options, picture);
+    status = CopyIntoTarget(converter, width, height, options, &target, picture);
 done:
-    Release(scaler);
     Release(converter);
     Release(frame);
     Release(decoder);
     Release(stream);
-    return status;
+    return status == DecodeStatus::kOk ? target.Finish(picture) : status;
 }
 
 }  // namespace bitmill

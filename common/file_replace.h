@@ -1,0 +1,11 @@
+#pragma once
+
+// Replacing and deleting files, the one way every deliverable does it.
+
+// Puts the file at source in the place of target in one step, replacing
+// target when it exists; source is gone afterwards. 1 on success; on failure
+// target is unchanged.
+int ReplaceFileWith(const char* target, const char* source);
+
+// Deletes a file. 1 when it is gone (or was not there).
+int DeleteFileAt(const char* path);

@@ -1,0 +1,5 @@
+#include "likeness/listing_outcome.h"
+
+bool ListingFoundNothing() {
+    return false;
+}

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""How much a picture's signature depends on how the picture was stored (not a test).
+
+Makes JPEG originals (at most 1600 px) from Debian's photo wallpapers
+(mate-backgrounds, ukui-wallpapers), and from each with ImageMagick a lossless
+PNG of the same pixels, a quality-70 re-encode, a half-size copy and a copy
+turned by 90 degrees. Every original is then the source of a power-mode search
+(`likeness-cli search --rate 0 --mode power --rotations`) over all the
+pictures, and the figures are printed per kind of copy: the scores of the
+copies against their original, the recall at rate 70, and the scores of
+different photos against each other.
+
+Each build given is measured on a copy of the corpus of its own (so that no
+build reads another's cache): the native build (build/native-release) and,
+with --win32, the Windows build under Wine, whose scores are compared file by
+file with the native ones. --baseline-native and --baseline-win32 name the
+likeness-cli of an earlier build to compare with.
+
+usage: outside/bitmill/bench/signature_bench.py [--win32] [--baseline-native CLI] [--baseline-win32 CLI.exe]
+"""
+
+import argparse
+import glob
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+NATIVE_CLI = os.path.join(ROOT, "build", "native-release", "bin", "likeness-cli")
+WIN32_CLI = os.path.join(ROOT, "build", "win32", "bin", "likeness-cli.exe")
+WORK = os.path.join(ROOT, "build", "signature-bench")
+PHOTOS = ["/usr/share/backgrounds/mate/nature/*.jpg", "/usr/share/backgrounds/mate/abstract/Elephants.jpg",
+          "/usr/share/backgrounds/*.jpg", "/usr/share/backgrounds/*.png"]
+COPIES = {
+    "lossless": ("png", []),
+    "q70": ("jpg", ["-quality", "70"]),
+    "half": ("jpg", ["-resize", "50%", "-quality", "90"]),
+    "turned": ("jpg", ["-rotate", "90", "-quality", "90"]),
+}
+
+
+def run_parallel(jobs, width=4):
+    running = []
+    for job in jobs:
+        running.append(subprocess.Popen(job))
+        if len(running) >= width:
+            if running.pop(0).wait() != 0:
+                sys.exit("failed: %s" % " ".join(job))
+    for process in running:
+        process.wait()
+
+
+def make_corpus():
+    corpus = os.path.join(WORK, "corpus")
+    if glob.glob(os.path.join(corpus, "*.jpg")):
+        return corpus
+    os.makedirs(corpus, exist_ok=True)
+    sources = sorted(p for pattern in PHOTOS for p in glob.glob(pattern))
+    if not sources:
+        sys.exit("no photos: apt-get install mate-backgrounds ukui-wallpapers")
+    originals = []
+    for i, source in enumerate(sources):
+        original = os.path.join(corpus, "p%02d.jpg" % i)
+        originals.append(original)
+    run_parallel([["convert", s, "-resize", "1600x1600>", "-quality", "90", o] for s, o in zip(sources, originals)])
+    jobs = []
+    for original in originals:
+        stem = original[:-4]
+        for kind, (extension, options) in COPIES.items():
+            jobs.append(["convert", original] + options + ["%s-%s.%s" % (stem, kind, extension)])
+    run_parallel(jobs)
+    return corpus
+
+
+def scores_of(cli, wine, source, folder):
+    """{file name: score} of a power-mode search with every score reported."""
+    command = ([] if not wine else ["wine"]) + [cli, "search", "--rate", "0", "--mode", "power", "--rotations",
+                                                source, folder]
+    out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+    scores = {}
+    for line in out.splitlines():
+        score, _, path = line.partition("\t")
+        scores[path.replace("\\", "/").rsplit("/", 1)[-1]] = float(score)
+    return scores
+
+
+def measure(name, cli, wine):
+    folder = os.path.join(WORK, "run-" + name)
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(os.path.join(WORK, "corpus"), folder)
+    if wine:
+        folder_arg = subprocess.run(["winepath", "-w", folder], capture_output=True, text=True).stdout.strip()
+    else:
+        folder_arg = folder
+    results = {}
+    for original in sorted(glob.glob(os.path.join(folder, "p??.jpg"))):
+        base = os.path.basename(original)
+        source = folder_arg + ("\\" if wine else "/") + base
+        results[base] = scores_of(cli, wine, source, folder_arg)
+    shutil.rmtree(folder, ignore_errors=True)
+    return results
+
+
+# The measure lowers the score of a copy of the same shape at another size by
+# this factor, and that of a turned match by the rotation factor: the most
+# such a copy can score.
+CEILING = {"half": 97.5, "turned": 98.0}
+
+
+def summary(name, results):
+    print("%s" % name)
+    print("  %-10s %7s %7s %7s %10s  %s" % ("copy", "min", "median", "mean", "recall@70", "lowest"))
+    for kind, (extension, _) in COPIES.items():
+        values = sorted((scores.get("%s-%s.%s" % (base[:-4], kind, extension), 0.0), base)
+                        for base, scores in results.items())
+        scores = [v for v, _ in values]
+        print("  %-10s %7.2f %7.2f %7.2f %10.3f  %s" % (kind, scores[0], statistics.median(scores),
+                                                         statistics.mean(scores),
+                                                         sum(v >= 70 for v in scores) / len(scores),
+                                                         " ".join("%s %.2f" % (b, v) for v, b in values[:3])))
+        if kind in CEILING:
+            print("  %-10s %7.2f %7.2f   (as a share of the highest score the measure gives such a copy, %.1f)" %
+                  ("", 100 * scores[0] / CEILING[kind], 100 * statistics.median(scores) / CEILING[kind],
+                   CEILING[kind]))
+    different = [score for base, scores in results.items() for path, score in scores.items()
+                 if not path.startswith(base[:-4])]
+    different.sort()
+    print("  different photos: mean %.2f, 95th percentile %.2f, 99th %.2f, highest %.2f, at 70 or more %d of %d" %
+          (statistics.mean(different), different[int(len(different) * 0.95)], different[int(len(different) * 0.99)],
+           different[-1], sum(v >= 70 for v in different), len(different)))
+
+
+def compare(native, win32):
+    gaps = sorted(abs(scores[path] - win32[base].get(path, 0.0)) for base, scores in native.items()
+                  for path in scores)
+    print("  native against win32, same file: median gap %.3f, 99th percentile %.3f, largest %.3f, above 0.5: %d of %d"
+          % (statistics.median(gaps), gaps[int(len(gaps) * 0.99)], gaps[-1], sum(g > 0.5 for g in gaps), len(gaps)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--win32", action="store_true")
+    parser.add_argument("--baseline-native")
+    parser.add_argument("--baseline-win32")
+    args = parser.parse_args()
+    make_corpus()
+    print("corpus: %d originals, each with %s" % (len(glob.glob(os.path.join(WORK, "corpus", "p??.jpg"))),
+                                                  ", ".join(COPIES)))
+    if args.baseline_native:
+        base_native = measure("baseline-native", args.baseline_native, False)
+        summary("before, native", base_native)
+    if args.baseline_win32:
+        base_win32 = measure("baseline-win32", args.baseline_win32, True)
+        summary("before, win32 under Wine", base_win32)
+        if args.baseline_native:
+            compare(base_native, base_win32)
+    native = measure("native", NATIVE_CLI, False)
+    summary("now, native", native)
+    if args.win32:
+        win32 = measure("win32", WIN32_CLI, True)
+        summary("now, win32 under Wine", win32)
+        compare(native, win32)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stddef.h>
+#include <windows.h>
+
+#include "quenby/lists/result_list.h"
+
+// Puts one item's thumbnail into the list's image pool: from Tolvo's reply
+// (useReply), from the cache record found when the item was added, or
+// decoded by the list itself; a thumbnail that did not come from the cache
+// is written back to the cache of its folder. A thumbnail already shown for
+// an unchanged file only repaints its cell (when invalidate is set). When
+// nothing can be stored, the item is asked of Tolvo once more.
+void LoadItemThumbnail(ResultList* list,
+                       HWND view,
+                       int index,
+                       int smooth,
+                       const unsigned char* reply,
+                       size_t replyLength,
+                       bool useReply,
+                       bool invalidate);
+
+// Adds a bitmap to the list's pool, mapped to the system palette first on
+// screens of 8 bits or fewer without a DrawDib handle. The image id (0 on
+// failure) with the stored size.
+int AddBitmapToStore(ResultList* list, const void* bitmap, int smooth, int* width, int* height);
+
+// Sorts the list after new picture data arrived and repaints the visible
+// cells whose item changed; the scroll offset stays.
+void ResortAfterLoad(ResultList* list, HWND view);
