@@ -28,10 +28,10 @@ bool ParseCount(const std::string& text, unsigned* count) {
 }  // namespace
 
 const char* CliUsage() {
-    return "usage: likeness-cli search [--subfolders] [--rate N] [--next N] [--rotations] [--mode normal|power]\n"
-           "                          [--json | -0] [--verbose] SOURCE FOLDER\n"
-           "       likeness-cli groups [--subfolders] [--rotations] [--mode normal|power] [--json | -0] [--verbose]\n"
-           "                          FOLDER\n"
+    return "usage: likeness-cli search [--subfolders] [--rate N] [--next N] [--rotations] [--mirrors]\n"
+           "                          [--mode normal|power] [--jobs N] [--json | -0] [--verbose] SOURCE FOLDER\n"
+           "       likeness-cli groups [--subfolders] [--rate N] [--rotations] [--mirrors] [--thorough]\n"
+           "                          [--mode normal|power] [--jobs N] [--json | -0] [--verbose] FOLDER\n"
            "\n"
            "search lists the pictures of FOLDER that look like SOURCE: a line per picture with its score in\n"
            "per cent and its path, best first: the hits, then the best --next pictures below the rate.\n"
@@ -41,7 +41,12 @@ const char* CliUsage() {
            "--json writes one JSON document; a path that is not valid UTF-8 gets a member \"pathHex\"\n"
            "(\"referenceHex\", ...) with its bytes in hexadecimal.\n"
            "Files and folders that could not be read are counted on stderr; --verbose names them.\n"
-           "Defaults: --rate 70, --next 5, --mode power.\n";
+           "--rate is the hit rate of search and the group threshold of groups. --mirrors also compares the\n"
+           "left-right mirror image (and its turns with --rotations). --thorough lets every picture meet\n"
+           "every similar one, not only those of nearly the same score against white, and groups the\n"
+           "pictures that are linked by pairs at the threshold. --jobs computes the signatures of pictures\n"
+           "not cached yet on N workers before the run.\n"
+           "Defaults: --rate 70 (search) and 90 (groups), --next 5, --mode power, --jobs the number of cores.\n";
 }
 
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std::string* error) {
@@ -64,6 +69,9 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
         return false;
     }
     const bool search = options->command == CliOptions::kSearch;
+    if (!search) {
+        options->rate = 90.0;
+    }
     std::string operands[2];
     int operandCount = 0;
     for (int i = 1; i < argc; ++i) {
@@ -97,7 +105,18 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
             options->verbose = true;
         } else if ((argument == "-0" || argument == "--null") && !hasValue) {
             options->nullEnded = true;
-        } else if (argument == "--rate" && search) {
+        } else if (argument == "--mirrors" && !hasValue) {
+            options->mirrors = true;
+        } else if (argument == "--thorough" && !search && !hasValue) {
+            options->thorough = true;
+        } else if (argument == "--jobs") {
+            if (!takeValue("--jobs"))
+                return false;
+            if (!ParseCount(value, &options->jobs) || options->jobs == 0) {
+                *error = "--jobs takes a whole number from 1, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--rate") {
             if (!takeValue("--rate"))
                 return false;
             if (!ParseRate(value, &options->rate)) {

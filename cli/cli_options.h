@@ -10,7 +10,10 @@ struct CliOptions {
     bool json = false;
     bool verbose = false;    // name every file and folder with a problem
     bool nullEnded = false;  // plain records ended by a zero byte
-    double rate = 70.0;
+    bool mirrors = false;    // also compare the mirror image of the reference
+    bool thorough = false;   // groups: every picture may meet every similar one
+    double rate = 70.0;      // search: the hit rate; groups: the group threshold (90)
+    unsigned jobs = 0;       // workers for the signatures not cached yet; 0: one per core
     unsigned next = 5;
     int mode = 4;  // LikenessModePower
     std::string source;

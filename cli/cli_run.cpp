@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_engine.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/console.h"
@@ -14,6 +15,7 @@
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
 #include "likeness/likeness.h"
+#include "likeness/run_frame.h"
 
 namespace {
 
@@ -156,16 +158,14 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
     if (options.nullEnded) {
         UseBinaryOutput(out);
     }
-    LKSetProblemProc(KeepProblem);
+    SetProblemProc(KeepProblem);
     int result;
     if (options.command == CliOptions::kSearch) {
-        result = LKLikeness(source.c_str(), folder.c_str(), options.subfolders, options.rate, options.next,
-                            options.rotations, KeepHit, ShowProgress, options.mode);
+        result = RunEngineSearch(options, source.c_str(), folder.c_str(), KeepHit, ShowProgress, Interrupted);
     } else {
-        result =
-            LKLikenessAll(folder.c_str(), options.subfolders, options.rotations, KeepGroup, ShowProgress, options.mode);
+        result = RunEngineGroups(options, folder.c_str(), KeepGroup, ShowProgress, Interrupted);
     }
-    LKSetProblemProc(nullptr);
+    SetProblemProc(nullptr);
     EndProgressLine();
 
     std::string text;

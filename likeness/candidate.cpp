@@ -15,7 +15,7 @@ int EvaluateCandidate(const char* sourceName,
                       int sourceHeight,
                       const SignatureEntry& candidate,
                       const char* candidateFolder,
-                      int includeRotations,
+                      int forms,
                       double rate,
                       CandidateHitSink sink,
                       const SignatureParams& params,
@@ -30,8 +30,8 @@ int EvaluateCandidate(const char* sourceName,
     ComparisonForm form;
     bool power = params.mode == LikenessModePower;
     ExpandSignature(candidate.colour, power ? &candidate.grey : nullptr, &form);
-    double score = ScoreCandidate(reference, sourceWidth, sourceHeight, form, candidate.width, candidate.height,
-                                  includeRotations, params);
+    double score =
+        ScoreCandidate(reference, sourceWidth, sourceHeight, form, candidate.width, candidate.height, forms, params);
 
     char path[kPathBufferSize];
     if (!JoinFolderAndName(path, sizeof path, candidateFolder, candidate.name)) {

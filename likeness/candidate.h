@@ -13,7 +13,8 @@ struct CandidateHitSink {
 // Scores one candidate picture of candidateFolder against the reference and
 // decides its fate: reported when it reaches the rate, otherwise offered to
 // the extra results (when there is a list). The source itself and the
-// raster layer's folder marker are skipped. Answers 0 when the sink stopped.
+// raster layer's folder marker are skipped. forms are the kCompare flags of
+// the measure. Answers 0 when the sink stopped.
 int EvaluateCandidate(const char* sourceName,
                       const char* sourceFolder,
                       const ReferenceSignature& reference,
@@ -21,7 +22,7 @@ int EvaluateCandidate(const char* sourceName,
                       int sourceHeight,
                       const SignatureEntry& candidate,
                       const char* candidateFolder,
-                      int includeRotations,
+                      int forms,
                       double rate,
                       CandidateHitSink sink,
                       const SignatureParams& params,

@@ -143,6 +143,12 @@ void RemoveCacheEntry(FolderCache* cache, int position) {
     cache->modified = true;
 }
 
+bool SignatureIsCurrent(const FolderCache* cache, const char* name, int writeTime, const SignatureParams& params) {
+    int at;
+    return FindCacheEntry(cache, name, &at) && cache->entries[at]->writeTime == writeTime &&
+           (cache->entries[at]->flags & static_cast<uint32_t>(params.mode));
+}
+
 int LookupSignature(FolderCache* cache, const char* name, int writeTime, const SignatureParams& params, int* position) {
     *position = -1;
     if (!cache) {
@@ -164,6 +170,22 @@ int LookupSignature(FolderCache* cache, const char* name, int writeTime, const S
     static ComputedSignature computed;
     if (!ComputeSignature(cache->folder, name, params, &computed)) {
         return 0;
+    }
+    return StoreSignature(cache, name, writeTime, computed, params, position);
+}
+
+int StoreSignature(FolderCache* cache,
+                   const char* name,
+                   int writeTime,
+                   const ComputedSignature& computed,
+                   const SignatureParams& params,
+                   int* position) {
+    *position = -1;
+    int at;
+    bool found = FindCacheEntry(cache, name, &at);
+    if (found && cache->entries[at]->writeTime != writeTime) {
+        RemoveCacheEntry(cache, at);
+        found = false;
     }
     if (!computed.decoded) {
         return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "likeness/signature_compute.h"
 #include "likeness/signature_types.h"
 
 constexpr int32_t kCacheFormatTag = 10337;
@@ -40,6 +41,20 @@ void RemoveCacheEntry(FolderCache* cache, int position);
 // *position is -1 when the file is no picture (or there is no cache).
 // Answers 0 when computing failed (the run then fails), else 1.
 int LookupSignature(FolderCache* cache, const char* name, int writeTime, const SignatureParams& params, int* position);
+
+// Whether a lookup would take name's entry as it is: present, of the same
+// write time and with the kind the mode needs. Changes nothing.
+bool SignatureIsCurrent(const FolderCache* cache, const char* name, int writeTime, const SignatureParams& params);
+
+// The second half of a lookup that had to compute: stores what computing
+// name's file gave, exactly as LookupSignature does (a stale entry goes, a
+// file that is no picture gets none). Answers 0 when memory runs out.
+int StoreSignature(FolderCache* cache,
+                   const char* name,
+                   int writeTime,
+                   const ComputedSignature& computed,
+                   const SignatureParams& params,
+                   int* position);
 
 // Drops the entries whose names are not in the folder's listing. A listing
 // that cannot be opened drops nothing: a folder out of reach for a moment

@@ -3,6 +3,7 @@
 #include "likeness/run_frame.h"
 #include "likeness/search.h"
 #include "likeness/search_all.h"
+#include "likeness/similarity.h"
 
 int QUENBY_CALL LKLikeness(const char* sourcePath,
                            const char* folder,
@@ -17,7 +18,7 @@ int QUENBY_CALL LKLikeness(const char* sourcePath,
         return 0;
     }
     StartRun(hit, nullptr, progress, mode);
-    return RunSearch(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations);
+    return RunSearch(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations ? kCompareTurns : 0);
 }
 
 int QUENBY_CALL LKLikenessAll(const char* folder,
@@ -29,7 +30,7 @@ int QUENBY_CALL LKLikenessAll(const char* folder,
     if (!folder || !group || !progress) {
         return 0;
     }
-    return RunSearchAll(folder, includeSubfolders, includeRotations, group, progress, mode);
+    return RunSearchAll(folder, includeSubfolders, includeRotations ? kCompareTurns : 0, group, progress, mode);
 }
 
 int QUENBY_CALL LKSetProblemProc(LikenessProblemProc problem) {

@@ -65,7 +65,7 @@ int SearchFrom(const char* sourcePath,
                int includeSubfolders,
                double rate,
                unsigned nextCount,
-               int includeRotations,
+               int forms,
                bool deleteSourceOnceRead) {
     if (!folder) {
         return 0;
@@ -94,8 +94,7 @@ int SearchFrom(const char* sourcePath,
     OpenExtraResults(&extra, nextCount < total ? nextCount : total);
 
     WalkRequest request = {
-        &source, reference, includeSubfolders, includeRotations, rate, CandidateHitSink{ReportThroughHitGate, nullptr},
-        &extra};
+        &source, reference, includeSubfolders, forms, rate, CandidateHitSink{ReportThroughHitGate, nullptr}, &extra};
     int result = WalkFolders(request, folder);
     if (result) {
         ReportExtraResults(extra);
@@ -112,8 +111,8 @@ int RunSearch(const char* sourcePath,
               int includeSubfolders,
               double rate,
               unsigned nextCount,
-              int includeRotations) {
-    return SearchFrom(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations, false);
+              int forms) {
+    return SearchFrom(sourcePath, folder, includeSubfolders, rate, nextCount, forms, false);
 }
 
 int RunSearchOfTemporarySource(const char* sourcePath,
@@ -121,6 +120,6 @@ int RunSearchOfTemporarySource(const char* sourcePath,
                                int includeSubfolders,
                                double rate,
                                unsigned nextCount,
-                               int includeRotations) {
-    return SearchFrom(sourcePath, folder, includeSubfolders, rate, nextCount, includeRotations, true);
+                               int forms) {
+    return SearchFrom(sourcePath, folder, includeSubfolders, rate, nextCount, forms, true);
 }

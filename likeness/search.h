@@ -4,13 +4,13 @@
 // the candidates, walks the folders reporting hits through the hit gate,
 // then reports the kept extra results best first. Answers 1 when the run
 // went through, 0 when the source could not be prepared, the run was
-// stopped or a step failed.
+// stopped or a step failed. forms are the kCompare flags of the measure.
 int RunSearch(const char* sourcePath,
               const char* folder,
               int includeSubfolders,
               double rate,
               unsigned nextCount,
-              int includeRotations);
+              int forms);
 
 // RunSearch of a source alone in a temporary folder of its own: the
 // source, the folder's cache and the folder are removed as soon as the
@@ -22,4 +22,4 @@ int RunSearchOfTemporarySource(const char* sourcePath,
                                int includeSubfolders,
                                double rate,
                                unsigned nextCount,
-                               int includeRotations);
+                               int forms);

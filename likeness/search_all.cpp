@@ -7,10 +7,12 @@
 #include "common/file_replace.h"
 #include "likeness/candidate.h"
 #include "likeness/extra_results.h"
+#include "likeness/pair_screen.h"
 #include "likeness/path_join.h"
 #include "likeness/run_frame.h"
 #include "likeness/search.h"
 #include "likeness/signature_expand.h"
+#include "likeness/similarity.h"
 #include "likeness/temp_file.h"
 #include "outside/bitmill/bitmill.h"
 
@@ -18,19 +20,8 @@ namespace {
 
 constexpr int kWhiteSide = 32;
 constexpr double kScoreWindow = 1.0;
-constexpr double kGroupThreshold = 90.0;
 constexpr unsigned kFirstCollectionCapacity = 8;
 constexpr unsigned kFirstGroupCapacity = 8;
-
-// One picture of the first pass with its signatures; all blocks RasMalloc.
-struct CollectedImage {
-    char* path;  // null once the picture has been used
-    double score;
-    int32_t writeTime, width, height;
-    uint32_t flags;
-    StoredSignature* colour;
-    StoredSignature* grey;  // power mode only
-};
 
 // Sorted by white-reference score, highest first. One run at a time.
 struct Collection {
@@ -45,9 +36,11 @@ void ReleaseImage(CollectedImage* image) {
     RasFree(image->path);
     RasFree(image->colour);
     RasFree(image->grey);
+    RasFree(image->cells);
     image->path = nullptr;
     image->colour = nullptr;
     image->grey = nullptr;
+    image->cells = nullptr;
 }
 
 }  // namespace
@@ -135,6 +128,10 @@ unsigned CollectedCount() {
     return gCollection.count;
 }
 
+CollectedImage* CollectedImages() {
+    return gCollection.images;
+}
+
 namespace {
 
 // Writes the plain white reference picture into a new temporary folder of
@@ -205,12 +202,34 @@ SignatureEntry EntryOf(const CollectedImage& image, char* name) {
 }
 
 struct GroupingPass {
-    int includeRotations;
+    int forms;
+    double threshold;
+    double recordFrom;  // the rate at which the evaluation reports a pair score
     LikenessGroupProc group;
     LikenessProgressProc progress;
     unsigned remaining;
     ReferenceSignature* reference;
+    ScreenCells* referenceCells;  // one per form
+    ScreenTurn turns[kScreenForms];
+    int turnCount;
 };
+
+// The candidate's cells for the screen, laid out once per picture; null
+// when memory runs out (the pair is then scored in full).
+const ScreenCells* CandidateCells(CollectedImage* image, bool power) {
+    if (!image->cells) {
+        image->cells = static_cast<ScreenCells*>(RasMalloc(sizeof(ScreenCells)));
+        if (image->cells) {
+            // As the candidate evaluation expands it: zero grey blocks for a
+            // picture collected without them.
+            static const StoredSignature kNoGrey = {};
+            static ComparisonForm form;
+            ExpandSignature(*image->colour, power ? (image->grey ? image->grey : &kNoGrey) : nullptr, &form);
+            BuildScreenCells(form.colourPalette, form.colourMap, form.greyPalette, form.greyMap, power, image->cells);
+        }
+    }
+    return image->cells;
+}
 
 // Groups the pictures after record i that reach the threshold against it.
 // Answers 0 when a callback stopped the run.
@@ -225,21 +244,30 @@ int GroupAround(GroupingPass* pass, unsigned i) {
     static SignatureEntry referenceEntry;
     referenceEntry = EntryOf(images[i], images[i].path);
     BuildReference(referenceEntry, params, pass->reference);
+    const bool power = params.mode == LikenessModePower;
+    pass->turnCount = BuildScreenForms(*pass->reference, images[i].width, images[i].height, pass->forms, power,
+                                       pass->referenceCells, pass->turns);
 
     for (unsigned j = i + 1; j < count && images[j].score >= images[i].score - kScoreWindow; ++j) {
         if (!images[j].path || !images[j].colour) {
             continue;
         }
-        static SignatureEntry candidate;
-        candidate = EntryOf(images[j], images[j].path);
+        // Only pairs that may reach the threshold are scored: the score of
+        // the others is never used.
         double pairScore = 0;
-        if (!EvaluateCandidate(images[i].path, "", *pass->reference, images[i].width, images[i].height, candidate, "",
-                               pass->includeRotations, kScoreWindow, CandidateHitSink{RecordPairScore, &pairScore},
-                               params, nullptr)) {
-            result = 0;
-            break;
+        const ScreenCells* cells = CandidateCells(&images[j], power);
+        if (!cells || PairMayReach(pass->turns, pass->turnCount, *cells, images[j].width, images[j].height,
+                                   pass->threshold, power)) {
+            static SignatureEntry candidate;
+            candidate = EntryOf(images[j], images[j].path);
+            if (!EvaluateCandidate(images[i].path, "", *pass->reference, images[i].width, images[i].height, candidate,
+                                   "", pass->forms, pass->recordFrom, CandidateHitSink{RecordPairScore, &pairScore},
+                                   params, nullptr)) {
+                result = 0;
+                break;
+            }
         }
-        if (pairScore >= kGroupThreshold) {
+        if (pairScore >= pass->threshold) {
             if (!AddMember(&group, images[j].path, pairScore)) {
                 break;
             }
@@ -268,11 +296,20 @@ int GroupAround(GroupingPass* pass, unsigned i) {
 
 }  // namespace
 
-int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgressProc progress, int mode) {
+int RunGroupingPass(int forms, LikenessGroupProc group, LikenessProgressProc progress, int mode, double threshold) {
     StartRun(nullptr, nullptr, progress, mode);
-    GroupingPass pass = {includeRotations, group, progress, gCollection.count, nullptr};
+    GroupingPass pass = {};
+    pass.forms = forms;
+    pass.threshold = threshold;
+    pass.recordFrom = threshold < kScoreWindow ? threshold : kScoreWindow;
+    pass.group = group;
+    pass.progress = progress;
+    pass.remaining = gCollection.count;
     pass.reference = static_cast<ReferenceSignature*>(RasMalloc(sizeof(ReferenceSignature)));
-    if (!pass.reference) {
+    pass.referenceCells = static_cast<ScreenCells*>(RasMalloc(sizeof(ScreenCells) * kScreenForms));
+    if (!pass.reference || !pass.referenceCells) {
+        RasFree(pass.reference);
+        RasFree(pass.referenceCells);
         return 0;
     }
     int result = 1;
@@ -283,25 +320,31 @@ int RunGroupingPass(int includeRotations, LikenessGroupProc group, LikenessProgr
         }
     }
     RasFree(pass.reference);
+    RasFree(pass.referenceCells);
     return result;
 }
 
-int RunSearchAll(const char* folder,
-                 int includeSubfolders,
-                 int includeRotations,
-                 LikenessGroupProc group,
-                 LikenessProgressProc progress,
-                 int mode) {
+int CollectPictures(const char* folder, int includeSubfolders, LikenessProgressProc progress, int mode) {
     EmptyCollection();
     char whitePath[kPathBufferSize];
     if (!MakeWhiteReference(whitePath)) {
         return 0;
     }
     StartRun(nullptr, CollectImage, progress, mode);
-    int firstPass = RunSearchOfTemporarySource(whitePath, folder, includeSubfolders, 0.0, 0, 0);
+    return RunSearchOfTemporarySource(whitePath, folder, includeSubfolders, 0.0, 0, 0);
+}
+
+int RunSearchAll(const char* folder,
+                 int includeSubfolders,
+                 int forms,
+                 LikenessGroupProc group,
+                 LikenessProgressProc progress,
+                 int mode,
+                 double threshold) {
+    int firstPass = CollectPictures(folder, includeSubfolders, progress, mode);
     int result = 0;
     if (firstPass && gCollection.count > 0) {
-        result = RunGroupingPass(includeRotations, group, progress, mode);
+        result = RunGroupingPass(forms, group, progress, mode, threshold);
     }
     EmptyCollection();
     return result;

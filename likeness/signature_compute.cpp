@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "common/path_separator.h"
 #include "likeness/grey_signature.h"
 #include "likeness/index_packing.h"
@@ -30,7 +32,8 @@ void FreeConverted(void* converted, const void* from) {
     }
 }
 
-int gComputations = 0;
+// Counted from every thread that computes signatures.
+std::atomic<int> gComputations{0};
 
 }  // namespace
 

@@ -50,25 +50,41 @@ void ExpandSignature(const StoredSignature& colour, const StoredSignature* grey,
 }
 
 void TurnMap(const uint8_t* in, int side, int quarterTurns, uint8_t* out) {
-    int n = side;
+    const int n = side;
+    // Cell (r, c) comes from in[base + r * rowStep + c * columnStep].
+    int base = 0, rowStep = n, columnStep = 1;
+    switch (quarterTurns & 3) {
+        case 1:
+            base = (n - 1) * n;
+            rowStep = 1;
+            columnStep = -n;
+            break;
+        case 2:
+            base = n * n - 1;
+            rowStep = -n;
+            columnStep = -1;
+            break;
+        case 3:
+            base = n - 1;
+            rowStep = -1;
+            columnStep = n;
+            break;
+        default:
+            break;
+    }
     for (int r = 0; r < n; ++r) {
+        const uint8_t* from = in + base + r * rowStep;
+        uint8_t* to = out + r * n;
         for (int c = 0; c < n; ++c) {
-            int from;
-            switch (quarterTurns & 3) {
-                case 1:
-                    from = (n - 1 - c) * n + r;
-                    break;
-                case 2:
-                    from = (n - 1 - r) * n + (n - 1 - c);
-                    break;
-                case 3:
-                    from = c * n + (n - 1 - r);
-                    break;
-                default:
-                    from = r * n + c;
-                    break;
-            }
-            out[r * n + c] = in[from];
+            to[c] = from[c * columnStep];
+        }
+    }
+}
+
+void MirrorMap(const uint8_t* in, int side, uint8_t* out) {
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) {
+            out[r * side + c] = in[r * side + (side - 1 - c)];
         }
     }
 }
@@ -79,13 +95,20 @@ static void TurnAllMaps(uint8_t (*maps)[kSignatureCells]) {
     }
 }
 
+static void MirrorAllMaps(const uint8_t* map, uint8_t (*mirrored)[kSignatureCells]) {
+    MirrorMap(map, kSignatureSide, mirrored[0]);
+    TurnAllMaps(mirrored);
+}
+
 void BuildReference(const SignatureEntry& entry, const SignatureParams& params, ReferenceSignature* reference) {
     ExpandPalette(entry.colour.palette, reference->colourPalette);
     UnpackIndexMap(entry.colour.map, kSignatureCells, reference->colourMaps[0]);
     TurnAllMaps(reference->colourMaps);
+    MirrorAllMaps(reference->colourMaps[0], reference->mirroredColourMaps);
     if (params.mode == LikenessModePower) {
         ExpandPalette(entry.grey.palette, reference->greyPalette);
         UnpackIndexMap(entry.grey.map, kSignatureCells, reference->greyMaps[0]);
         TurnAllMaps(reference->greyMaps);
+        MirrorAllMaps(reference->greyMaps[0], reference->mirroredGreyMaps);
     }
 }

@@ -14,6 +14,10 @@ void ExpandSignature(const StoredSignature& colour, const StoredSignature* grey,
 // Turns a side x side map by quarterTurns x 90 degrees clockwise.
 void TurnMap(const uint8_t* in, int side, int quarterTurns, uint8_t* out);
 
+// Mirrors a side x side map left to right.
+void MirrorMap(const uint8_t* in, int side, uint8_t* out);
+
 // Builds the comparison form of a reference picture with its three turned
-// maps; the grey fields are filled only in power mode.
+// maps and the four turns of its mirror image; the grey fields are filled
+// only in power mode.
 void BuildReference(const SignatureEntry& entry, const SignatureParams& params, ReferenceSignature* reference);

@@ -54,12 +54,15 @@ struct ComparisonForm {
 };
 
 // The comparison form of a reference picture with its maps turned by 0, 90,
-// 180 and 270 degrees (index = quarter turns).
+// 180 and 270 degrees (index = quarter turns), and the same turns of its
+// left-right mirror image.
 struct ReferenceSignature {
     uint8_t colourPalette[kComparisonPaletteBytes];
     uint8_t colourMaps[4][kSignatureCells];
     uint8_t greyPalette[kComparisonPaletteBytes];
     uint8_t greyMaps[4][kSignatureCells];
+    uint8_t mirroredColourMaps[4][kSignatureCells];
+    uint8_t mirroredGreyMaps[4][kSignatureCells];
 };
 
 inline uint16_t PaletteEntry(const uint8_t* palette, int index) {

@@ -5,7 +5,6 @@ namespace {
 constexpr double kExactScore = 1.0;
 constexpr double kSameShapeFactor = 0.975;
 constexpr double kShapeFactorFloor = 0.8;
-constexpr double kRotationFactor = 0.98;
 
 // (53 - D) / 53 for every agreement 53 - D.
 struct TermValues {
@@ -53,6 +52,8 @@ struct AgreementTables {
 
 const AgreementTables kAgreements;
 
+}  // namespace
+
 double ShapeFactor(int referenceWidth, int referenceHeight, int candidateWidth, int candidateHeight) {
     uint32_t t = static_cast<uint32_t>(candidateWidth) * static_cast<uint32_t>(referenceHeight);
     uint32_t u = static_cast<uint32_t>(candidateHeight) * static_cast<uint32_t>(referenceWidth);
@@ -62,8 +63,6 @@ double ShapeFactor(int referenceWidth, int referenceHeight, int candidateWidth, 
     double ratio = t < u ? static_cast<double>(t) / u : static_cast<double>(u) / t;
     return ratio < kShapeFactorFloor ? kShapeFactorFloor : ratio;
 }
-
-}  // namespace
 
 void BuildPairTerms(const uint8_t* referenceHalf, const uint8_t* candidateHalf, int threshold, PairTerms* terms) {
     const AgreementTable& table = threshold == kGreyThreshold ? kAgreements.grey : kAgreements.colour;
@@ -173,22 +172,31 @@ double ScoreCandidate(const ReferenceSignature& reference,
                       const ComparisonForm& candidate,
                       int candidateWidth,
                       int candidateHeight,
-                      int includeRotations,
+                      int forms,
                       const SignatureParams& params) {
     CandidateTerms terms;
     StartCandidateTerms(reference, candidate, params, &terms);
     double score = ScoreTurn(reference.colourMaps[0], reference.greyMaps[0], referenceWidth, referenceHeight,
                              candidateWidth, candidateHeight, params, &terms);
-    if (includeRotations && score != 100.0) {
+    const bool turns = (forms & kCompareTurns) != 0, mirrors = (forms & kCompareMirrors) != 0;
+    if ((turns || mirrors) && score != 100.0) {
         double best = 0;
-        for (int turn = 1; turn < 4; ++turn) {
-            bool swapped = turn != 2;
-            double turned = ScoreTurn(
-                reference.colourMaps[turn], reference.greyMaps[turn], swapped ? referenceHeight : referenceWidth,
-                swapped ? referenceWidth : referenceHeight, candidateWidth, candidateHeight, params, &terms);
-            if (turn == 1 || turned > best) {
-                best = turned;
+        bool scored = false;
+        auto tryForm = [&](const uint8_t* colourMap, const uint8_t* greyMap, int turn) {
+            bool swapped = turn % 2 == 1;
+            double formScore =
+                ScoreTurn(colourMap, greyMap, swapped ? referenceHeight : referenceWidth,
+                          swapped ? referenceWidth : referenceHeight, candidateWidth, candidateHeight, params, &terms);
+            if (!scored || formScore > best) {
+                best = formScore;
             }
+            scored = true;
+        };
+        for (int turn = 1; turns && turn < 4; ++turn) {
+            tryForm(reference.colourMaps[turn], reference.greyMaps[turn], turn);
+        }
+        for (int turn = 0; mirrors && turn < (turns ? 4 : 1); ++turn) {
+            tryForm(reference.mirroredColourMaps[turn], reference.mirroredGreyMaps[turn], turn);
         }
         if (score < kRotationFactor * best) {
             score = kRotationFactor * best;

@@ -5,6 +5,15 @@
 constexpr int kLargestDistance = 53;  // whole part of sqrt(3 x 31 x 31)
 constexpr int kColourThreshold = 8;
 constexpr int kGreyThreshold = 24;
+// A turned score counts lowered by this factor.
+constexpr double kRotationFactor = 0.98;
+
+// The forms of the reference a comparison tries besides the picture as it
+// is, as flags: its three turns, its mirror image (with the three turns of
+// the mirror image when turns are tried too). Every form but the picture as
+// it is counts lowered by the rotation factor.
+constexpr int kCompareTurns = 1;
+constexpr int kCompareMirrors = 2;
 
 // The agreement of every pair of palette indices (reference index first)
 // for one kind of pass, as 53 - D, so that a pass over the cells is a
@@ -35,6 +44,10 @@ void StartCandidateTerms(const ReferenceSignature& reference,
                          const SignatureParams& params,
                          CandidateTerms* terms);
 
+// The factor by which a score is lowered for a candidate of another size or
+// shape than the reference (1 for the same size).
+double ShapeFactor(int referenceWidth, int referenceHeight, int candidateWidth, int candidateHeight);
+
 // The score in per cent of one turn of the reference against the candidate,
 // with the size and shape correction.
 double ScoreTurn(const uint8_t* referenceColourMap,
@@ -46,13 +59,14 @@ double ScoreTurn(const uint8_t* referenceColourMap,
                  const SignatureParams& params,
                  CandidateTerms* terms);
 
-// The score of a candidate against the reference, with the best turned
-// score (lowered by the rotation factor) when rotations are included.
+// The score of a candidate against the reference, with the best score of
+// the other forms (kCompareTurns, kCompareMirrors) lowered by the rotation
+// factor when that is higher.
 double ScoreCandidate(const ReferenceSignature& reference,
                       int referenceWidth,
                       int referenceHeight,
                       const ComparisonForm& candidate,
                       int candidateWidth,
                       int candidateHeight,
-                      int includeRotations,
+                      int forms,
                       const SignatureParams& params);

@@ -1,8 +1,10 @@
 #!/bin/bash
 # The benchmarks (figures, not tests): installs what they need, builds the
 # optimised Linux build and prints the raster layer's decode rates, the
-# similarity measure's comparison rates and the engine's figures on a corpus
-# of photos (bench.sh N... sets the corpus sizes, 1000 and 10000 by default).
+# similarity measure's comparison rates, the grouping pass's speed, the
+# engine's figures on a corpus of photos beside findimagedupes' (bench.sh
+# N... sets the corpus sizes, 1000 and 10000 by default) and how well groups
+# gather copies of photos.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +20,5 @@ echo "== similarity measure"
 build/native-release/bin/likeness_bench
 echo "== engine on a photo corpus"
 python3 likeness/bench/run_bench.py "$@"
+echo "== grouping of copies of photos"
+python3 likeness/bench/grouping_quality.py

@@ -33,10 +33,22 @@ TEST(CliOptions, DefaultsAndEveryOption) {
     EXPECT_EQ(0u, o.next);
     EXPECT_EQ(2, o.mode);
 
+    EXPECT_FALSE(o.mirrors || o.thorough);
+    EXPECT_EQ(0u, o.jobs) << "one worker per core";
+
     ASSERT_TRUE(Parse({"groups", "--mode=power", "--rotations", "pics"}, &o, &error)) << error;
     EXPECT_EQ(CliOptions::kGroups, o.command);
     EXPECT_EQ(4, o.mode);
+    EXPECT_EQ(90.0, o.rate) << "the group threshold";
     EXPECT_EQ("pics", o.folder);
+
+    ASSERT_TRUE(Parse({"groups", "--thorough", "--mirrors", "--rate", "80", "--jobs=3", "pics"}, &o, &error)) << error;
+    EXPECT_TRUE(o.thorough && o.mirrors);
+    EXPECT_EQ(80.0, o.rate);
+    EXPECT_EQ(3u, o.jobs);
+    ASSERT_TRUE(Parse({"search", "--mirrors", "--jobs", "1", "s.jpg", "pics"}, &o, &error)) << error;
+    EXPECT_TRUE(o.mirrors);
+    EXPECT_EQ(1u, o.jobs);
 
     EXPECT_FALSE(o.verbose || o.nullEnded);
     ASSERT_TRUE(Parse({"groups", "--verbose", "-0", "pics"}, &o, &error)) << error;
@@ -61,7 +73,10 @@ TEST(CliOptions, BadUsageSaysWhatIsWrong) {
         {{"search", "a"}, "SOURCE and FOLDER"},
         {{"search", "a", "b", "c"}, "too many"},
         {{"groups"}, "one FOLDER"},
-        {{"groups", "--rate", "50", "pics"}, "unknown option --rate"},
+        {{"groups", "--next", "5", "pics"}, "unknown option --next"},
+        {{"search", "--thorough", "a", "b"}, "unknown option --thorough"},
+        {{"groups", "--jobs", "0", "pics"}, "--jobs"},
+        {{"groups", "--rate", "-3", "pics"}, "--rate"},
         {{"search", "--rate", "101", "a", "b"}, "--rate"},
         {{"search", "--rate", "x", "a", "b"}, "--rate"},
         {{"search", "--rate"}, "needs a value"},

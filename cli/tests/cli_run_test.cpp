@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <stdlib.h>
 
@@ -63,7 +64,82 @@ CliResult RunTool(std::vector<std::string> args) {
     return result;
 }
 
+// The four quarters picture mirrored left to right.
+std::string MirroredQuartersBmp(int width, int height) {
+    std::string plain = QuartersBmp(width, height);
+    std::string mirrored = plain;
+    int stride = (width * 3 + 3) / 4 * 4;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int b = 0; b < 3; ++b) {
+                mirrored[54 + y * stride + 3 * x + b] = plain[54 + y * stride + 3 * (width - 1 - x) + b];
+            }
+        }
+    }
+    return mirrored;
+}
+
+// The score of the line of path in plain search output, -1 when absent.
+double ScoreOf(const std::string& out, const std::string& path) {
+    size_t at = out.find("\t" + path + "\n");
+    if (at == std::string::npos) {
+        return -1;
+    }
+    size_t start = out.rfind('\n', at);
+    return atof(out.c_str() + (start == std::string::npos ? 0 : start + 1));
+}
+
+// A smooth photo-like picture: a light sky over a darker ground with a
+// low sun, every channel raised by lift (clipped at 255). Raised by 20, its
+// score against plain white moves by more than 6 points.
+std::string LandscapeBmp(int lift) {
+    return BmpBytes(96, 72, [lift](int x, int y) {
+        auto up = [lift](int v) { return static_cast<uint8_t>(v + lift > 255 ? 255 : v + lift); };
+        int dx = x - 70, dy = y - 15;
+        if (dx * dx + dy * dy < 100)
+            return Rgb{up(120), up(60), up(40)};
+        if (y < 40)
+            return Rgb{up(170 + y), up(180 + y), up(190 + y / 2)};
+        return Rgb{up(40 + x / 4), up(70 + (y - 40)), up(30)};
+    });
+}
+
 }  // namespace
+
+TEST(LikenessCli, ThoroughGroupsTheBrightenedCopyThatSearchAllMisses) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("photo.bmp"), LandscapeBmp(0));
+    WriteFileBytes(dir.Child("brighter.bmp"), LandscapeBmp(20));
+    WriteFileBytes(dir.Child("quarters.bmp"), QuartersBmp(96, 72));
+    CliResult plain = RunTool({"groups", dir.path()});
+    ASSERT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ("", plain.out) << "the copy lies outside the white window";
+    CliResult thorough = RunTool({"groups", "--thorough", dir.path()});
+    ASSERT_EQ(0, thorough.status) << thorough.err;
+    EXPECT_EQ(1, std::count(thorough.out.begin(), thorough.out.end(), '\n')) << thorough.out;
+    EXPECT_NE(std::string::npos, thorough.out.find(dir.Child("photo.bmp"))) << thorough.out;
+    EXPECT_NE(std::string::npos, thorough.out.find(dir.Child("brighter.bmp"))) << thorough.out;
+    EXPECT_EQ(std::string::npos, thorough.out.find("quarters")) << "another picture stays apart";
+    CliResult strict = RunTool({"groups", "--thorough", "--rate", "99.9", dir.path()});
+    EXPECT_EQ("", strict.out) << "the group threshold";
+}
+
+TEST(LikenessCli, MirrorsFindsTheMirrorImage) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(64, 48));
+    WriteFileBytes(dir.Child("mirrored.bmp"), MirroredQuartersBmp(64, 48));
+    CliResult without = RunTool({"search", "--rotations", dir.Child("source.bmp"), dir.path()});
+    CliResult with = RunTool({"search", "--mirrors", dir.Child("source.bmp"), dir.path()});
+    ASSERT_EQ(0, without.status) << without.err;
+    ASSERT_EQ(0, with.status) << with.err;
+    EXPECT_LT(ScoreOf(without.out, dir.Child("mirrored.bmp")), 70.0) << without.out;
+    EXPECT_GE(ScoreOf(with.out, dir.Child("mirrored.bmp")), 98.0) << with.out;
+
+    CliResult groups = RunTool({"groups", "--mirrors", dir.path()});
+    ASSERT_EQ(0, groups.status) << groups.err;
+    EXPECT_EQ(1, std::count(groups.out.begin(), groups.out.end(), '\n')) << groups.out;
+    EXPECT_EQ("", RunTool({"groups", dir.path()}).out);
+}
 
 TEST(LikenessCli, SearchPrintsHitsAndExtraResults) {
     TempDir dir;

@@ -3,10 +3,13 @@
 
 Builds the native release build, makes a corpus of N pictures (N = 1000 and
 10000 unless given) from Debian's GNOME wallpapers (package gnome-backgrounds),
-cut, resized, turned and re-encoded into variants, and prints for
-likeness-cli: cold search (no caches) and warm search (all cached) in pictures
-per second, search-all time and peak memory; then the same corpus through
-findimagedupes (package findimagedupes) and the ratios.
+cut, resized, turned and re-encoded into variants, and prints side by side for
+every size: likeness-cli search and groups, cold (no cache files; signatures
+on one thread, then with --jobs on every core) and warm (everything cached),
+groups --thorough, and findimagedupes (package findimagedupes) cold and warm,
+held to one thread and with its default threads; time, pictures per second
+and peak memory of each, then the ratios. A warm groups figure is the
+grouping of pictures whose signatures are cached, never a cold one.
 
 usage: likeness/bench/run_bench.py [N ...]
 """
@@ -105,40 +108,115 @@ def remove_caches(folder):
         os.remove(path)
 
 
-def bench(count, bases):
-    folder = make_corpus(count, bases)
-    source = sorted(glob.glob(os.path.join(folder, "*", "*.jpg")))[0]
-    print("corpus of %d pictures in %s" % (count, folder))
-    remove_caches(folder)
-    search = [CLI, "search", "--subfolders", "--rotations", source, folder]
-    cold, cold_peak, _ = measured(search)
-    warm, warm_peak, _ = measured(search)
-    groups, groups_peak, _ = measured([CLI, "groups", "--subfolders", folder])
-    print("  likeness-cli cold search    %8.1f pictures/s  (%.1f s, peak %.0f MB)" % (count / cold, cold, cold_peak))
-    print("  likeness-cli warm search    %8.1f pictures/s  (%.2f s, peak %.0f MB)" % (count / warm, warm, warm_peak))
-    print("  likeness-cli search-all     %8.2f s  (peak %.0f MB)" % (groups, groups_peak))
+def likeness_rows(count, folder, source, jobs):
+    """(label, seconds, peak MB) of each likeness-cli figure."""
+    rows = []
+    search = [CLI, "search", "--subfolders", "--rotations"]
+    groups = [CLI, "groups", "--subfolders"]
 
+    def add(label, command, cold):
+        if cold:
+            remove_caches(folder)
+        seconds, peak, code = measured(command)
+        if code != 0:
+            label += " (failed)"
+        rows.append((label, seconds, peak))
+
+    add("likeness-cli search cold, --jobs 1", search + ["--jobs", "1", source, folder], True)
+    add("likeness-cli search warm", search + ["--jobs", "1", source, folder], False)
+    add("likeness-cli groups cold, --jobs 1", groups + ["--jobs", "1", folder], True)
+    add("likeness-cli groups warm", groups + [folder], False)
+    add("likeness-cli groups --rotations warm", groups + ["--rotations", folder], False)
+    add("likeness-cli groups --thorough warm", groups + ["--thorough", folder], False)
+    add("likeness-cli groups --thorough --rotations warm", groups + ["--thorough", "--rotations", folder], False)
+    add("likeness-cli search cold, --jobs %d" % jobs, search + ["--jobs", str(jobs), source, folder], True)
+    add("likeness-cli groups cold, --jobs %d" % jobs, groups + ["--jobs", str(jobs), folder], True)
+    add("likeness-cli groups --thorough cold, --jobs %d" % jobs,
+        groups + ["--thorough", "--jobs", str(jobs), folder], True)
+    return rows
+
+
+def finder_rows(count, folder):
     if not shutil.which("findimagedupes"):
-        print("  findimagedupes not installed: apt-get install findimagedupes")
-        return
-    database = os.path.join(CORPORA, "findimagedupes-%d.db" % count)
-    if os.path.exists(database):
-        os.remove(database)
-    finder = ["findimagedupes", "-q", "-R", "-f", database, folder]
-    fcold, fcold_peak, _ = measured(finder)
-    fwarm, fwarm_peak, _ = measured(finder)
-    print("  findimagedupes cold         %8.1f pictures/s  (%.1f s, peak %.0f MB)" % (count / fcold, fcold, fcold_peak))
-    print("  findimagedupes warm         %8.1f pictures/s  (%.2f s, peak %.0f MB)" % (count / fwarm, fwarm, fwarm_peak))
-    print("  ratios (findimagedupes time / likeness-cli time): cold search %.2f, warm search %.2f, "
-          "search-all against warm %.2f" % (fcold / cold, fwarm / warm, fwarm / groups))
+        return [("findimagedupes not installed: apt-get install findimagedupes", 0.0, 0.0)]
+    rows = []
+    for threads, label in [("1", "one thread"), (None, "default threads")]:
+        database = os.path.join(CORPORA, "findimagedupes-%d.db" % count)
+        if os.path.exists(database):
+            os.remove(database)
+        finder = ["findimagedupes", "-q", "-R", "-f", database, folder]
+        if threads:
+            # GraphicsMagick, which decodes for it, runs its threads by OpenMP.
+            finder = ["env", "OMP_NUM_THREADS=" + threads] + finder
+        for state in ("cold", "warm"):
+            seconds, peak, _ = measured(finder)
+            rows.append(("findimagedupes %s, %s" % (state, label), seconds, peak))
+    return rows
+
+
+def print_table(counts, figures):
+    labels = []
+    for count in counts:
+        for label, _, _ in figures[count]:
+            if label not in labels:
+                labels.append(label)
+    width = max(len(label) for label in labels)
+    head = "".join("  %28s" % ("%d pictures" % c) for c in counts)
+    print("%-*s%s" % (width, "", head))
+    print("%-*s%s" % (width, "", "".join("  %8s %10s %8s" % ("s", "pictures/s", "peak MB") for _ in counts)))
+    for label in labels:
+        line = "%-*s" % (width, label)
+        for count in counts:
+            found = [f for f in figures[count] if f[0] == label]
+            if found and found[0][1] > 0:
+                _, seconds, peak = found[0]
+                line += "  %8.2f %10.1f %8.0f" % (seconds, count / seconds, peak)
+            else:
+                line += "  %28s" % "-"
+        print(line)
+
+
+def print_ratios(counts, figures):
+    for count in counts:
+        by_label = {label: seconds for label, seconds, _ in figures[count]}
+
+        def ratio(finder, ours):
+            if finder in by_label and ours in by_label and by_label[ours] > 0:
+                return "%.2f" % (by_label[finder] / by_label[ours])
+            return "-"
+        jobs = [label for label in by_label if label.startswith("likeness-cli groups cold, --jobs ") and
+                not label.endswith(" 1")]
+        print("%d pictures, findimagedupes time / likeness-cli time: cold groups (one thread each) %s, "
+              "warm groups %s, cold with all threads %s" %
+              (count, ratio("findimagedupes cold, one thread", "likeness-cli groups cold, --jobs 1"),
+               ratio("findimagedupes warm, one thread", "likeness-cli groups warm"),
+               ratio("findimagedupes cold, default threads", jobs[0]) if jobs else "-"))
+        if jobs:
+            print("%d pictures, cold groups --jobs 1 / %s: %s" % (
+                count, jobs[0].split(", ")[1],
+                "%.2f" % (by_label["likeness-cli groups cold, --jobs 1"] / by_label[jobs[0]])))
+        if "likeness-cli groups warm" in by_label:
+            print("%d pictures, warm groups --thorough / warm groups: %.2f" % (
+                count, by_label["likeness-cli groups --thorough warm"] / by_label["likeness-cli groups warm"]))
 
 
 def main():
     counts = [int(a) for a in sys.argv[1:]] or [1000, 10000]
     build()
     bases = make_bases()
+    jobs = os.cpu_count() or 1
+    print("%d cores, load average %.1f at the start (the machine may be shared)" % (jobs, os.getloadavg()[0]))
+    figures = {}
     for count in counts:
-        bench(count, bases)
+        folder = make_corpus(count, bases)
+        source = sorted(glob.glob(os.path.join(folder, "*", "*.jpg")))[0]
+        print("corpus of %d pictures in %s" % (count, folder), flush=True)
+        figures[count] = likeness_rows(count, folder, source, jobs) + finder_rows(count, folder)
+    print()
+    print_table(counts, figures)
+    print()
+    print_ratios(counts, figures)
+    print("load average %.1f at the end" % os.getloadavg()[0])
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "likeness/tests/naive_measure.h"
 
 #include <math.h>
+#include <string.h>
 
 double NaiveCellAgreement(const uint8_t* mapA,
                           const uint8_t* paletteHalfA,
@@ -21,17 +22,48 @@ double NaiveCellAgreement(const uint8_t* mapA,
     return sum / 1024;
 }
 
-static double
-NaiveTurn(const ReferenceSignature& r, int turn, int rw, int rh, const ComparisonForm& c, int cw, int ch, int mode) {
-    double m = NaiveCellAgreement(r.colourMaps[turn], r.colourPalette + 128, c.colourMap, c.colourPalette + 128, 8);
+// The map of one form of the reference, made from the map as it is: the
+// mirror image when asked, then quarterTurns turns by 90 degrees clockwise.
+static void NaiveForm(const uint8_t* map, bool mirrored, int quarterTurns, uint8_t* out) {
+    uint8_t form[1024];
+    for (int r = 0; r < 32; ++r) {
+        for (int c = 0; c < 32; ++c) {
+            form[r * 32 + c] = map[r * 32 + (mirrored ? 31 - c : c)];
+        }
+    }
+    for (int t = 0; t < quarterTurns; ++t) {
+        uint8_t turned[1024];
+        for (int r = 0; r < 32; ++r) {
+            for (int c = 0; c < 32; ++c) {
+                turned[r * 32 + c] = form[(31 - c) * 32 + r];
+            }
+        }
+        memcpy(form, turned, sizeof form);
+    }
+    memcpy(out, form, sizeof form);
+}
+
+static double NaiveTurn(const ReferenceSignature& r,
+                        bool mirrored,
+                        int turn,
+                        int rw,
+                        int rh,
+                        const ComparisonForm& c,
+                        int cw,
+                        int ch,
+                        int mode) {
+    uint8_t colourMap[1024], greyMap[1024];
+    NaiveForm(r.colourMaps[0], mirrored, turn, colourMap);
+    NaiveForm(r.greyMaps[0], mirrored, turn, greyMap);
+    double m = NaiveCellAgreement(colourMap, r.colourPalette + 128, c.colourMap, c.colourPalette + 128, 8);
     double s;
     if (m >= 1.0) {
         s = m;
     } else {
-        double g = NaiveCellAgreement(r.colourMaps[turn], r.colourPalette, c.colourMap, c.colourPalette, 8);
+        double g = NaiveCellAgreement(colourMap, r.colourPalette, c.colourMap, c.colourPalette, 8);
         s = 0.5 * g + 0.5 * m;
         if (mode == 4) {
-            double e = NaiveCellAgreement(r.greyMaps[turn], r.greyPalette + 128, c.greyMap, c.greyPalette + 128, 24);
+            double e = NaiveCellAgreement(greyMap, r.greyPalette + 128, c.greyMap, c.greyPalette + 128, 24);
             s = 0.6 * s + 0.4 * e;
         }
     }
@@ -57,16 +89,25 @@ double NaiveScore(const ReferenceSignature& reference,
                   const ComparisonForm& candidate,
                   int candidateWidth,
                   int candidateHeight,
-                  int includeRotations,
+                  int forms,
                   int mode) {
     const int rw = referenceWidth, rh = referenceHeight, cw = candidateWidth, ch = candidateHeight;
-    double score = NaiveTurn(reference, 0, rw, rh, candidate, cw, ch, mode);
-    if (includeRotations && score != 100.0) {
-        double r90 = NaiveTurn(reference, 1, rh, rw, candidate, cw, ch, mode);
-        double r180 = NaiveTurn(reference, 2, rw, rh, candidate, cw, ch, mode);
-        double r270 = NaiveTurn(reference, 3, rh, rw, candidate, cw, ch, mode);
-        double best = r90 > r180 ? r90 : r180;
-        best = best > r270 ? best : r270;
+    double score = NaiveTurn(reference, false, 0, rw, rh, candidate, cw, ch, mode);
+    const bool turns = forms & 1, mirrors = forms & 2;
+    if ((turns || mirrors) && score != 100.0) {
+        double best = -1;
+        for (int mirrored = 0; mirrored < 2; ++mirrored) {
+            for (int turn = 0; turn < 4; ++turn) {
+                bool wanted = mirrored ? mirrors && (turn == 0 || turns) : turns && turn > 0;
+                if (!wanted) {
+                    continue;
+                }
+                bool swapped = turn % 2 == 1;
+                double formScore =
+                    NaiveTurn(reference, mirrored, turn, swapped ? rh : rw, swapped ? rw : rh, candidate, cw, ch, mode);
+                best = formScore > best ? formScore : best;
+            }
+        }
         if (score < 0.98 * best) {
             score = 0.98 * best;
         }

@@ -16,5 +16,5 @@ double NaiveScore(const ReferenceSignature& reference,
                   const ComparisonForm& candidate,
                   int candidateWidth,
                   int candidateHeight,
-                  int includeRotations,
+                  int forms,  // 1: the turns, 2: the mirror image (and its turns with 1)
                   int mode);

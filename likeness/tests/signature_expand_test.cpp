@@ -88,6 +88,21 @@ TEST(TurnMap, QuarterTurnsFollowTheCellRule) {
     EXPECT_EQ(0, memcmp(back, in, 1024));
 }
 
+TEST(MirrorMap, MirrorsLeftToRight) {
+    uint8_t in[1024], mirrored[1024], back[1024];
+    for (int k = 0; k < 1024; ++k) {
+        in[k] = static_cast<uint8_t>((k * 7 + k / 32) % 32);
+    }
+    MirrorMap(in, 32, mirrored);
+    for (int r = 0; r < 32; ++r) {
+        for (int c = 0; c < 32; ++c) {
+            ASSERT_EQ(in[r * 32 + (31 - c)], mirrored[r * 32 + c]);
+        }
+    }
+    MirrorMap(mirrored, 32, back);
+    EXPECT_EQ(0, memcmp(back, in, 1024));
+}
+
 TEST(BuildReference, FillsGreyPartsOnlyInPowerMode) {
     SignatureEntry entry = {};
     uint8_t indices[1024];
@@ -107,13 +122,20 @@ TEST(BuildReference, FillsGreyPartsOnlyInPowerMode) {
         uint8_t turned[1024];
         TurnMap(indices, 32, 1, turned);
         EXPECT_EQ(0, memcmp(reference.colourMaps[1], turned, 1024));
+        uint8_t mirrored[1024], mirroredTurned[1024];
+        MirrorMap(indices, 32, mirrored);
+        TurnMap(mirrored, 32, 3, mirroredTurned);
+        EXPECT_EQ(0, memcmp(reference.mirroredColourMaps[0], mirrored, 1024));
+        EXPECT_EQ(0, memcmp(reference.mirroredColourMaps[3], mirroredTurned, 1024));
         EXPECT_EQ(31, reference.colourPalette[128 + 4 + 2]);
         if (mode == 4) {
             EXPECT_EQ(0, memcmp(reference.greyMaps[3], reference.colourMaps[3], 1024));
+            EXPECT_EQ(0, memcmp(reference.mirroredGreyMaps[2], reference.mirroredColourMaps[2], 1024));
             EXPECT_EQ(9, reference.greyPalette[128 + 4]);
         } else {
             EXPECT_EQ(0xEE, reference.greyPalette[0]);
             EXPECT_EQ(0xEE, reference.greyMaps[0][0]);
+            EXPECT_EQ(0xEE, reference.mirroredGreyMaps[0][0]);
         }
     }
 }

@@ -40,6 +40,19 @@ SignatureEntry TurnedBy90(const SignatureEntry& from) {
     return turned;
 }
 
+// A signature whose map is the left-right mirror image of the given one's,
+// turned by quarterTurns x 90 degrees after mirroring.
+SignatureEntry Mirrored(const SignatureEntry& from, int quarterTurns) {
+    SignatureEntry mirrored = from;
+    uint8_t indices[1024], flipped[1024], out[1024];
+    UnpackIndexMap(from.colour.map, 1024, indices);
+    MirrorMap(indices, 32, flipped);
+    TurnMap(flipped, 32, quarterTurns, out);
+    PackIndexMap(out, 1024, mirrored.colour.map);
+    PackIndexMap(out, 1024, mirrored.grey.map);
+    return mirrored;
+}
+
 }  // namespace
 
 TEST(CellAgreement, CellTermsFollowTheDistanceAndThreshold) {
@@ -93,18 +106,21 @@ TEST(ScoreCandidate, EqualsThePlainMeasureOnRandomSignatures) {
         if (trial % 5 == 0) {
             candidate = TurnedBy90(candidate);
         }
+        if (trial % 5 == 1) {
+            candidate = Mirrored(candidate, trial % 4);
+        }
         for (int mode : {2, 4}) {
-            for (int rotations : {0, 1}) {
+            for (int forms : {0, kCompareTurns, kCompareMirrors, kCompareTurns | kCompareMirrors}) {
                 auto p = Prepare(reference, candidate, mode);
-                double fast = ScoreCandidate(p->reference, rs[0], rs[1], p->candidate, cs[0], cs[1], rotations,
+                double fast = ScoreCandidate(p->reference, rs[0], rs[1], p->candidate, cs[0], cs[1], forms,
                                              SignatureParams{mode, 32, 1024});
-                double plain = NaiveScore(p->reference, rs[0], rs[1], p->candidate, cs[0], cs[1], rotations, mode);
-                ASSERT_EQ(plain, fast) << "trial " << trial << " mode " << mode << " rotations " << rotations;
+                double plain = NaiveScore(p->reference, rs[0], rs[1], p->candidate, cs[0], cs[1], forms, mode);
+                ASSERT_EQ(plain, fast) << "trial " << trial << " mode " << mode << " forms " << forms;
                 ++compared;
             }
         }
     }
-    EXPECT_EQ(1200, compared);
+    EXPECT_EQ(2400, compared);
 }
 
 TEST(ScoreCandidate, SizeAndShapeCorrections) {
@@ -146,6 +162,24 @@ TEST(ScoreCandidate, TurnedPictureScoresThroughTheRotations) {
         EXPECT_LT(without, 90.0);
         EXPECT_GE(with, 98.0) << "mode " << mode;
         EXPECT_LT(with, 100.0) << "a turned match never reaches 100";
+    }
+}
+
+TEST(ScoreCandidate, MirroredPictureScoresThroughTheMirrorImage) {
+    std::mt19937 random(13);
+    SignatureEntry reference = RandomEntry(random, 64, 48);
+    SignatureEntry mirrored = Mirrored(reference, 0);
+    SignatureEntry mirroredTurned = Mirrored(reference, 1);
+    mirroredTurned.width = 48;
+    mirroredTurned.height = 64;
+    const int both = kCompareTurns | kCompareMirrors;
+    for (int mode : {2, 4}) {
+        EXPECT_LT(Score(reference, mirrored, mode, 0), 90.0);
+        EXPECT_LT(Score(reference, mirrored, mode, kCompareTurns), 90.0) << "no turn is a mirror image";
+        EXPECT_GE(Score(reference, mirrored, mode, kCompareMirrors), 98.0) << "mode " << mode;
+        EXPECT_LT(Score(reference, mirrored, mode, kCompareMirrors), 100.0) << "a mirrored match never reaches 100";
+        EXPECT_LT(Score(reference, mirroredTurned, mode, kCompareMirrors), 90.0) << "its turns need the turns too";
+        EXPECT_GE(Score(reference, mirroredTurned, mode, both), 98.0) << "mode " << mode;
     }
 }
 

@@ -22,25 +22,49 @@ void ShareOf(int s, int from, int to, int* target, uint32_t* share) {
     *share = uint32_t((sourceEnd < targetEnd ? sourceEnd : targetEnd) - begin);
 }
 
-// Sums of value x weight over the source pixels of each target column.
+// Sums of value x weight over the source pixels of each target column: only
+// the first and the last source pixel of a column may fall partly into it,
+// every one between falls wholly, with the weight `to`.
 template <typename Accumulator>
 void ReduceAcross(const uint8_t* bgr,
                   const int* firstColumn,
                   const int* columnCount,
-                  const int* column,
-                  const uint32_t* columnShare,
+                  const uint32_t* firstWeight,
+                  const uint32_t* lastWeight,
                   int to,
                   int targetWidth,
                   uint64_t* line) {
     for (int t = 0; t < targetWidth; ++t) {
-        int s = firstColumn[t], n = columnCount[t];
-        const uint8_t* p = bgr + size_t(s) * 3;
-        Accumulator b = 0, g = 0, r = 0;
-        for (int j = 0; j < n; ++j, ++s, p += 3) {
-            Accumulator w = column[s] == t ? columnShare[s] : uint32_t(to) - columnShare[s];
-            b += Accumulator(p[0]) * w;
-            g += Accumulator(p[1]) * w;
-            r += Accumulator(p[2]) * w;
+        int n = columnCount[t];
+        const uint8_t* p = bgr + size_t(firstColumn[t]) * 3;
+        Accumulator wf = firstWeight[t];
+        Accumulator b = p[0] * wf, g = p[1] * wf, r = p[2] * wf;
+        if (n > 1) {
+            uint32_t mb = 0, mg = 0, mr = 0;
+            const uint8_t* q = p + 3;
+            int j = 1;
+            // Four pixels a step, in two sets of sums.
+            for (uint32_t b2 = 0, g2 = 0, r2 = 0;; q += 12, j += 4) {
+                if (j + 4 >= n) {
+                    mb += b2, mg += g2, mr += r2;
+                    break;
+                }
+                mb += uint32_t(q[0]) + q[6];
+                mg += uint32_t(q[1]) + q[7];
+                mr += uint32_t(q[2]) + q[8];
+                b2 += uint32_t(q[3]) + q[9];
+                g2 += uint32_t(q[4]) + q[10];
+                r2 += uint32_t(q[5]) + q[11];
+            }
+            for (; j + 1 < n; ++j, q += 3) {
+                mb += q[0];
+                mg += q[1];
+                mr += q[2];
+            }
+            Accumulator wl = lastWeight[t];
+            b += Accumulator(mb) * Accumulator(to) + q[0] * wl;
+            g += Accumulator(mg) * Accumulator(to) + q[1] * wl;
+            r += Accumulator(mr) * Accumulator(to) + q[2] * wl;
         }
         line[t * 3] = b;
         line[t * 3 + 1] = g;
@@ -55,6 +79,8 @@ AreaReducer::~AreaReducer() {
     free(columnShare_);
     free(firstColumn_);
     free(columnCount_);
+    free(firstWeight_);
+    free(lastWeight_);
     free(line_);
     free(sum_);
 }
@@ -71,9 +97,11 @@ bool AreaReducer::Start(int sourceWidth, int sourceHeight, int targetWidth, int 
     columnShare_ = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * size_t(sourceWidth)));
     firstColumn_ = static_cast<int*>(malloc(sizeof(int) * size_t(targetWidth)));
     columnCount_ = static_cast<int*>(calloc(size_t(targetWidth), sizeof(int)));
+    firstWeight_ = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * size_t(targetWidth)));
+    lastWeight_ = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * size_t(targetWidth)));
     line_ = static_cast<uint64_t*>(calloc(size_t(targetWidth) * 3, sizeof(uint64_t)));
     sum_ = static_cast<uint64_t*>(calloc(size_t(targetWidth) * size_t(targetHeight) * 3, sizeof(uint64_t)));
-    if (!column_ || !columnShare_ || !firstColumn_ || !columnCount_ || !line_ || !sum_)
+    if (!column_ || !columnShare_ || !firstColumn_ || !columnCount_ || !firstWeight_ || !lastWeight_ || !line_ || !sum_)
         return false;
     for (int t = 0; t < targetWidth; ++t)
         firstColumn_[t] = -1;
@@ -89,6 +117,15 @@ bool AreaReducer::Start(int sourceWidth, int sourceHeight, int targetWidth, int 
             firstColumn_[t + 1] = s;
             ++columnCount_[t + 1];
         }
+    }
+    // The weight of a source pixel in a target column: its share where the
+    // pixel begins in that column, else the rest of it.
+    auto weightIn = [&](int s, int t) {
+        return column_[s] == t ? columnShare_[s] : uint32_t(targetWidth) - columnShare_[s];
+    };
+    for (int t = 0; t < targetWidth; ++t) {
+        firstWeight_[t] = weightIn(firstColumn_[t], t);
+        lastWeight_[t] = weightIn(firstColumn_[t] + columnCount_[t] - 1, t);
     }
     return true;
 }
@@ -114,10 +151,10 @@ void AreaReducer::AddRow(int y, const uint8_t* bgr) {
         return;
     // 255 x the source width bounds every sum of a line.
     if (uint64_t(sourceWidth_) * 255 <= UINT32_MAX)
-        ReduceAcross<uint32_t>(bgr, firstColumn_, columnCount_, column_, columnShare_, targetWidth_, targetWidth_,
+        ReduceAcross<uint32_t>(bgr, firstColumn_, columnCount_, firstWeight_, lastWeight_, targetWidth_, targetWidth_,
                                line_);
     else
-        ReduceAcross<uint64_t>(bgr, firstColumn_, columnCount_, column_, columnShare_, targetWidth_, targetWidth_,
+        ReduceAcross<uint64_t>(bgr, firstColumn_, columnCount_, firstWeight_, lastWeight_, targetWidth_, targetWidth_,
                                line_);
     AddLine(y);
 }

@@ -47,6 +47,10 @@ class AreaReducer {
     // Source columns of each target column: first index and count.
     int* firstColumn_ = nullptr;
     int* columnCount_ = nullptr;
+    // The weights of the first and the last of them (the others weigh
+    // targetWidth each).
+    uint32_t* firstWeight_ = nullptr;
+    uint32_t* lastWeight_ = nullptr;
     uint64_t* line_ = nullptr;  // one source row reduced across, 3 a target pixel
     uint64_t* sum_ = nullptr;   // weighted sums of every target pixel, 3 a pixel
 };

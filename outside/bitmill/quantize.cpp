@@ -9,21 +9,26 @@
 #include "outside/bitmill/bitmill.h"
 #include "outside/bitmill/bmif.h"
 
-// The colours of a picture become weighted points: each distinct colour of a
-// small picture (a signature's 32 x 32 has at most 1,024), or each occupied
-// 5-bit cell of a large one with its mean colour; no histogram of every
-// possible colour is needed. Median cut over the points gives the palette.
-// It is made to move little when the pixels change a little: every box is
-// split in each round (no choice between boxes of nearly equal error), along
-// the channel of the largest spread, at the channel's mean (which moves
-// smoothly, where the median jumps from one colour to the next). Integers
-// only, so that every build gives the same palette.
+// A picture of few colours keeps them. Any other becomes weighted points, one
+// per occupied 5-bit cell with the mean colour of its pixels: colours that a
+// signature's RGB555 palette cannot tell apart are one colour here, so no
+// two entries share an RGB555 value and no smooth area (a sky) is split into
+// entries that only differ in how many pixels each took. Small pictures find
+// their cells by sorting their pixels (a signature's 32 x 32 has 1,024), so no
+// histogram of every cell is cleared for them. Median cut over the points
+// gives the palette, and every pixel the entry of its cell's box. It is made
+// to move little when the pixels change a little: every box is split in each
+// round (no choice between boxes of nearly equal error), along the channel of
+// the largest spread, at the channel's mean (which moves smoothly, where the
+// median jumps from one colour to the next); entries are ordered by
+// brightness and the table is always full. Integers only, so that every
+// build gives the same palette.
 
 namespace bitmill {
 namespace {
 
-// Pictures up to this many pixels are quantised from their exact colours.
-constexpr uint64_t kExactPixels = 65536;
+// Pictures up to this many pixels find their colours by sorting.
+constexpr uint64_t kSmallPixels = 65536;
 constexpr int kCells = 32 * 32 * 32;
 
 struct Point {
@@ -31,6 +36,7 @@ struct Point {
     uint32_t count;
     uint8_t colour[3];  // mean colour
     int entry;          // palette entry it belongs to
+    int index;          // its place before the median cut reorders the points
 };
 
 struct Palette {
@@ -44,24 +50,6 @@ inline int CellOf(const uint8_t* bgr) {
 
 inline uint32_t KeyOf(const uint8_t* bgr) {
     return uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0];
-}
-
-inline int DistanceOf(const uint8_t* a, const uint8_t* b) {
-    int d0 = int(a[0]) - b[0], d1 = int(a[1]) - b[1], d2 = int(a[2]) - b[2];
-    return d0 * d0 + d1 * d1 + d2 * d2;
-}
-
-// The nearest entry; the lower index wins a tie.
-int NearestEntry(const uint8_t* colour, const Palette& palette) {
-    int best = 0, bestDistance = 1 << 30;
-    for (int i = 0; i < palette.count; ++i) {
-        int distance = DistanceOf(colour, palette.colour[i]);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-        }
-    }
-    return best;
 }
 
 void MeanOf(const uint64_t* sum, uint64_t count, uint8_t* colour) {
@@ -146,7 +134,9 @@ bool SplitBox(Point* points, int weightShift, Box* box, Box* other) {
     return true;
 }
 
-void MedianCut(Point* points, int pointCount, int maxColors, Palette* palette) {
+// The palette of the boxes' means; every point's entry (by its index) is its
+// box.
+void MedianCut(Point* points, int pointCount, int maxColors, Palette* palette, Point* byIndex) {
     uint64_t total = 0;
     for (int i = 0; i < pointCount; ++i)
         total += points[i].count;
@@ -176,29 +166,49 @@ void MedianCut(Point* points, int pointCount, int maxColors, Palette* palette) {
             n += points[p].count;
         }
         MeanOf(sum, n, palette->colour[i]);
+        for (int p = boxes[i].begin; p < boxes[i].end; ++p)
+            byIndex[points[p].index].entry = i;
     }
 }
 
-// Gives every point to its nearest entry and drops the entries no point
-// took. (Moving the entries to the means of their points afterwards, as
-// k-means does, lowers the error a little but lets a small change of the
-// pixels settle into another palette.)
-void AssignToNearest(Point* points, int pointCount, Palette* palette) {
-    bool used[256] = {};
-    for (int i = 0; i < pointCount; ++i) {
-        points[i].entry = NearestEntry(points[i].colour, *palette);
-        used[points[i].entry] = true;
-    }
+// The engine ranks palette entries by brightness, and entries of equal
+// coarse brightness by their index: entries in order of their exact
+// brightness, brightest first, keep that ranking from hanging on how the
+// boxes happened to be numbered. Ties by the whole colour.
+void OrderByBrightness(Point* points, int pointCount, Palette* palette) {
+    int order[256];
+    for (int i = 0; i < palette->count; ++i)
+        order[i] = i;
+    auto brightness = [&](int e) {
+        const uint8_t* c = palette->colour[e];
+        return int(c[0]) + int(c[1]) + int(c[2]);
+    };
+    std::sort(order, order + palette->count, [&](int a, int b) {
+        if (brightness(a) != brightness(b))
+            return brightness(a) > brightness(b);
+        return KeyOf(palette->colour[a]) > KeyOf(palette->colour[b]);
+    });
+    Palette sorted;
     int renumber[256];
-    int kept = 0;
-    for (int e = 0; e < palette->count; ++e) {
-        renumber[e] = kept;
-        if (used[e])
-            memcpy(palette->colour[kept++], palette->colour[e], 3);
+    for (int i = 0; i < palette->count; ++i) {
+        memcpy(sorted.colour[i], palette->colour[order[i]], 3);
+        renumber[order[i]] = i;
     }
-    palette->count = kept;
+    sorted.count = palette->count;
+    *palette = sorted;
     for (int i = 0; i < pointCount; ++i)
         points[i].entry = renumber[points[i].entry];
+}
+
+// Entries beyond the boxes (a picture of fewer cells than entries) repeat the
+// darkest colour: the table is always full, so the range of each channel
+// over its entries is that of the colours in use, never stretched down to
+// the black of empty entries.
+void FillPalette(int maxColors, Palette* palette) {
+    for (int i = palette->count; i < maxColors && palette->count > 0; ++i)
+        memcpy(palette->colour[i], palette->colour[palette->count - 1], 3);
+    if (palette->count > 0)
+        palette->count = maxColors;
 }
 
 void StoreIndex(uint8_t* row, int x, int index, int storageBits) {
@@ -215,16 +225,30 @@ void StoreIndex(uint8_t* row, int x, int index, int storageBits) {
     }
 }
 
-// The pixels of a small picture as points of their exact colours, and the
-// point of every pixel (row after row from the top). exact: whether the
-// picture has at most maxColors colours, which then keep the order in which
-// they first appear, as the palette.
-bool CollectExactColours(const void* block,
-                         int maxColors,
-                         Point** outPoints,
-                         int* outCount,
-                         uint32_t** outPointOf,
-                         Palette* exactPalette) {
+// A colour's bits reordered so that sorting groups the colours of one 5-bit
+// cell together: the cell's 15 bits first, then the 9 bits below the grid.
+inline uint32_t GroupedKeyOf(const uint8_t* bgr) {
+    return uint32_t(CellOf(bgr)) << 9 | uint32_t(bgr[2] & 7) << 6 | uint32_t(bgr[1] & 7) << 3 | uint32_t(bgr[0] & 7);
+}
+
+inline void ColourOfGroupedKey(uint32_t key, uint8_t* bgr) {
+    uint32_t cell = key >> 9;
+    bgr[2] = uint8_t((cell >> 10) << 3 | ((key >> 6) & 7));
+    bgr[1] = uint8_t(((cell >> 5) & 31) << 3 | ((key >> 3) & 7));
+    bgr[0] = uint8_t((cell & 31) << 3 | (key & 7));
+}
+
+// The pixels of a small picture sorted by colour, and the point of every
+// pixel (row after row from the top). A picture of at most maxColors
+// colours gives a point per colour and its exact palette, in the order the
+// colours first appear (exactPalette->count > 0); any other a point per
+// occupied 5-bit cell with the mean colour of its pixels.
+bool CollectSmall(const void* block,
+                  int maxColors,
+                  Point** outPoints,
+                  int* outCount,
+                  uint32_t** outPointOf,
+                  Palette* exactPalette) {
     const BmifHeader* header = HeaderOf(block);
     int width = header->width, height = header->height;
     size_t pixels = size_t(width) * size_t(height);
@@ -232,54 +256,64 @@ bool CollectExactColours(const void* block,
     uint64_t* order = static_cast<uint64_t*>(malloc(sizeof(uint64_t) * pixels));
     uint32_t* pointOf = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * pixels));
     Point* points = static_cast<Point*>(malloc(sizeof(Point) * pixels));
-    uint32_t* firstSeen = static_cast<uint32_t*>(malloc(sizeof(uint32_t) * pixels));
-    bool ok = row && order && pointOf && points && firstSeen;
+    bool ok = row && order && pointOf && points;
     if (ok) {
         for (int y = 0; y < height; ++y) {
             ReadRowBgr(block, y, row);
             for (int x = 0; x < width; ++x) {
                 size_t i = size_t(y) * size_t(width) + size_t(x);
-                order[i] = uint64_t(KeyOf(row + x * 3)) << 32 | i;
+                order[i] = uint64_t(GroupedKeyOf(row + x * 3)) << 32 | i;
             }
         }
         std::sort(order, order + pixels);
+        int colours = 0;
+        for (size_t i = 0; i < pixels && colours <= maxColors; ++i)
+            colours += i == 0 || (order[i] >> 32) != (order[i - 1] >> 32);
+        // Exact colours: the key of a point's colour; cells: its cell.
+        bool exact = colours <= maxColors;
+        int shift = exact ? 32 : 41;
         int count = 0;
         for (size_t i = 0; i < pixels; ++i) {
-            uint32_t key = uint32_t(order[i] >> 32);
             uint32_t pixel = uint32_t(order[i]);
-            if (i == 0 || key != uint32_t(order[i - 1] >> 32)) {
-                Point& p = points[count];
-                p.colour[0] = uint8_t(key), p.colour[1] = uint8_t(key >> 8), p.colour[2] = uint8_t(key >> 16);
+            if (i == 0 || (order[i] >> shift) != (order[i - 1] >> shift)) {
+                Point& p = points[count++];
                 p.sum[0] = p.sum[1] = p.sum[2] = 0;
                 p.count = 0;
-                p.entry = 0;
-                firstSeen[count] = pixel;
-                ++count;
+                // An exact colour's entry starts as the pixel where it is
+                // first seen.
+                p.entry = int(pixel);
             }
             Point& p = points[count - 1];
+            uint8_t colour[3];
+            ColourOfGroupedKey(uint32_t(order[i] >> 32), colour);
             for (int c = 0; c < 3; ++c)
-                p.sum[c] += p.colour[c];
+                p.sum[c] += colour[c];
             ++p.count;
+            if (int(pixel) < p.entry)
+                p.entry = int(pixel);
             pointOf[pixel] = uint32_t(count - 1);
         }
+        for (int i = 0; i < count; ++i)
+            MeanOf(points[i].sum, points[i].count, points[i].colour);
         exactPalette->count = 0;
-        if (count <= maxColors) {
-            // Entries in the order the colours first appear.
+        if (exact) {
             int byFirst[256];
             for (int i = 0; i < count; ++i)
                 byFirst[i] = i;
-            std::sort(byFirst, byFirst + count, [&](int a, int b) { return firstSeen[a] < firstSeen[b]; });
+            std::sort(byFirst, byFirst + count, [&](int a, int b) { return points[a].entry < points[b].entry; });
             for (int i = 0; i < count; ++i) {
                 memcpy(exactPalette->colour[i], points[byFirst[i]].colour, 3);
                 points[byFirst[i]].entry = i;
             }
             exactPalette->count = count;
+        } else {
+            for (int i = 0; i < count; ++i)
+                points[i].entry = 0;
         }
         *outCount = count;
     }
     free(row);
     free(order);
-    free(firstSeen);
     if (!ok) {
         free(pointOf);
         free(points);
@@ -343,28 +377,31 @@ bool CollectCells(const void* block, Point** outPoints, int* outCount, uint32_t*
 void* QuantizeBlock(const void* block, int maxColors, int storageBits) {
     const BmifHeader* header = HeaderOf(block);
     int width = header->width, height = header->height;
-    bool exactColours = uint64_t(width) * uint64_t(height) <= kExactPixels;
+    bool small = uint64_t(width) * uint64_t(height) <= kSmallPixels;
     Point* points = nullptr;
     uint32_t* pointOf = nullptr;  // of each pixel (exact colours) or each cell
     int pointCount = 0;
     Palette palette;
-    bool ok = exactColours ? CollectExactColours(block, maxColors, &points, &pointCount, &pointOf, &palette)
-                           : CollectCells(block, &points, &pointCount, &pointOf);
+    bool ok = small ? CollectSmall(block, maxColors, &points, &pointCount, &pointOf, &palette)
+                    : CollectCells(block, &points, &pointCount, &pointOf);
     if (!ok)
         return nullptr;
-    if (!exactColours || palette.count == 0) {
-        // MedianCut reorders the points: the point of each pixel is found
-        // again by its colour afterwards.
+    if (!small || palette.count == 0) {
+        // MedianCut reorders a copy of the points, so that the point of each
+        // pixel stays where it was.
         Point* cut = static_cast<Point*>(malloc(sizeof(Point) * size_t(pointCount)));
         if (!cut) {
             free(points);
             free(pointOf);
             return nullptr;
         }
+        for (int i = 0; i < pointCount; ++i)
+            points[i].index = i;
         memcpy(cut, points, sizeof(Point) * size_t(pointCount));
-        MedianCut(cut, pointCount, maxColors, &palette);
+        MedianCut(cut, pointCount, maxColors, &palette, points);
         free(cut);
-        AssignToNearest(points, pointCount, &palette);
+        OrderByBrightness(points, pointCount, &palette);
+        FillPalette(maxColors, &palette);
     }
     void* target = NewBlock(width, height, storageBits, palette.count, true);
     uint8_t* row = static_cast<uint8_t*>(malloc(size_t(width) * 3));
@@ -380,8 +417,7 @@ void* QuantizeBlock(const void* block, int maxColors, int storageBits) {
             ReadRowBgr(block, y, row);
             uint8_t* out = RowOf(target, y);
             for (int x = 0; x < width; ++x) {
-                uint32_t point =
-                    exactColours ? pointOf[size_t(y) * size_t(width) + size_t(x)] : pointOf[CellOf(row + x * 3)];
+                uint32_t point = small ? pointOf[size_t(y) * size_t(width) + size_t(x)] : pointOf[CellOf(row + x * 3)];
                 StoreIndex(out, x, points[point].entry, storageBits);
             }
         }

@@ -30,6 +30,7 @@ import sys
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 NATIVE_CLI = os.path.join(ROOT, "build", "native-release", "bin", "likeness-cli")
 WIN32_CLI = os.path.join(ROOT, "build", "win32", "bin", "likeness-cli.exe")
+WINE_PREFIX = os.path.join(ROOT, "build", "win32", "wineprefix")
 WORK = os.path.join(ROOT, "build", "signature-bench")
 PHOTOS = ["/usr/share/backgrounds/mate/nature/*.jpg", "/usr/share/backgrounds/mate/abstract/Elephants.jpg",
           "/usr/share/backgrounds/*.jpg", "/usr/share/backgrounds/*.png"]
@@ -74,11 +75,25 @@ def make_corpus():
     return corpus
 
 
+def wine_environment():
+    """The Windows build's own Wine prefix, with one server kept up for the whole run."""
+    env = dict(os.environ, WINEPREFIX=WINE_PREFIX, WINEARCH="win32", WINEDEBUG="-all")
+    subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix.sh"), WINE_PREFIX], env=env, check=True)
+    subprocess.run(["wineserver", "-p"], env=env)
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    return env
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
 def scores_of(cli, wine, source, folder):
     """{file name: score} of a power-mode search with every score reported."""
     command = ([] if not wine else ["wine"]) + [cli, "search", "--rate", "0", "--mode", "power", "--rotations",
                                                 source, folder]
-    out = subprocess.run(command, capture_output=True, text=True, check=True).stdout
+    out = subprocess.run(command, capture_output=True, text=True, check=True, env=wine).stdout
     scores = {}
     for line in out.splitlines():
         score, _, path = line.partition("\t")
@@ -90,10 +105,7 @@ def measure(name, cli, wine):
     folder = os.path.join(WORK, "run-" + name)
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(os.path.join(WORK, "corpus"), folder)
-    if wine:
-        folder_arg = subprocess.run(["winepath", "-w", folder], capture_output=True, text=True).stdout.strip()
-    else:
-        folder_arg = folder
+    folder_arg = windows_path(folder) if wine else folder
     results = {}
     for original in sorted(glob.glob(os.path.join(folder, "p??.jpg"))):
         base = os.path.basename(original)
@@ -103,13 +115,32 @@ def measure(name, cli, wine):
     return results
 
 
-# The measure lowers the score of a copy of the same shape at another size by
-# this factor, and that of a turned match by the rotation factor: the most
-# such a copy can score.
-CEILING = {"half": 97.5, "turned": 98.0}
+def sizes_of_corpus():
+    """{file name: (width, height)} of the corpus."""
+    corpus = os.path.join(WORK, "corpus")
+    names = sorted(n for n in os.listdir(corpus) if n.endswith((".jpg", ".png")))
+    out = subprocess.run(["identify", "-format", "%f %w %h\n"] + [os.path.join(corpus, n) for n in names],
+                         capture_output=True, text=True, check=True).stdout
+    sizes = {}
+    for line in out.splitlines():
+        name, width, height = line.split()
+        sizes[name] = (int(width), int(height))
+    return sizes
 
 
-def summary(name, results):
+def ceiling_of(original, copy, turned):
+    """The most the measure gives a copy of these sizes: the shape factor of
+    the sizes (0.975 for the same shape at another size), lowered by the
+    rotation factor for a turned copy."""
+    (rw, rh), (cw, ch) = original, copy
+    if turned:
+        rw, rh = rh, rw
+    t, u = cw * rh, ch * rw
+    factor = (1.0 if cw == rw else 0.975) if t == u else max(0.8, min(t, u) / max(t, u))
+    return 100.0 * factor * (0.98 if turned else 1.0)
+
+
+def summary(name, results, sizes):
     print("%s" % name)
     print("  %-10s %7s %7s %7s %10s  %s" % ("copy", "min", "median", "mean", "recall@70", "lowest"))
     for kind, (extension, _) in COPIES.items():
@@ -120,10 +151,12 @@ def summary(name, results):
                                                          statistics.mean(scores),
                                                          sum(v >= 70 for v in scores) / len(scores),
                                                          " ".join("%s %.2f" % (b, v) for v, b in values[:3])))
-        if kind in CEILING:
-            print("  %-10s %7.2f %7.2f   (as a share of the highest score the measure gives such a copy, %.1f)" %
-                  ("", 100 * scores[0] / CEILING[kind], 100 * statistics.median(scores) / CEILING[kind],
-                   CEILING[kind]))
+        if kind in ("half", "turned"):
+            shares = sorted(100 * scores.get("%s-%s.%s" % (base[:-4], kind, extension), 0.0) /
+                            ceiling_of(sizes[base], sizes["%s-%s.%s" % (base[:-4], kind, extension)],
+                                       kind == "turned") for base, scores in results.items())
+            print("  %-10s %7.2f %7.2f   (as a share of the highest score the measure gives each copy, by its size)" %
+                  ("", shares[0], statistics.median(shares)))
     different = [score for base, scores in results.items() for path, score in scores.items()
                  if not path.startswith(base[:-4])]
     different.sort()
@@ -146,22 +179,26 @@ def main():
     parser.add_argument("--baseline-win32")
     args = parser.parse_args()
     make_corpus()
+    sizes = sizes_of_corpus()
     print("corpus: %d originals, each with %s" % (len(glob.glob(os.path.join(WORK, "corpus", "p??.jpg"))),
                                                   ", ".join(COPIES)))
     if args.baseline_native:
-        base_native = measure("baseline-native", args.baseline_native, False)
-        summary("before, native", base_native)
+        base_native = measure("baseline-native", args.baseline_native, None)
+        summary("before, native", base_native, sizes)
+    wine = wine_environment() if args.win32 or args.baseline_win32 else None
     if args.baseline_win32:
-        base_win32 = measure("baseline-win32", args.baseline_win32, True)
-        summary("before, win32 under Wine", base_win32)
+        base_win32 = measure("baseline-win32", args.baseline_win32, wine)
+        summary("before, win32 under Wine", base_win32, sizes)
         if args.baseline_native:
             compare(base_native, base_win32)
-    native = measure("native", NATIVE_CLI, False)
-    summary("now, native", native)
+    native = measure("native", NATIVE_CLI, None)
+    summary("now, native", native, sizes)
     if args.win32:
-        win32 = measure("win32", WIN32_CLI, True)
-        summary("now, win32 under Wine", win32)
+        win32 = measure("win32", WIN32_CLI, wine)
+        summary("now, win32 under Wine", win32, sizes)
         compare(native, win32)
+    if wine:
+        subprocess.run(["wineserver", "-k"], env=wine)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include <string.h>
 
 #include <set>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "outside/bitmill/bitmill.h"
@@ -185,7 +186,75 @@ TEST(Quantise, EveryBuildPicksTheSamePalette) {
     void* quantised = RasConvOneDataBitPerPixel(block, 0, 0, 5);
     ASSERT_NE(quantised, nullptr);
     EXPECT_EQ(RasGetColorCntFromBMIF(quantised), 32);
-    EXPECT_EQ(HashOf(quantised), 0x5940d7bbu) << std::hex << HashOf(quantised);
+    EXPECT_EQ(HashOf(quantised), 0x62133074u) << std::hex << HashOf(quantised);
+    RasFree(quantised);
+    RasFree(block);
+}
+
+// The colour table entries of a palette block as 0xRRGGBB.
+std::vector<uint32_t> TableOf(const void* block) {
+    const uint8_t* table = static_cast<const uint8_t*>(block) + 40;
+    std::vector<uint32_t> colours;
+    for (int i = 0; i < RasGetColorCntFromBMIF(block); ++i)
+        colours.push_back(uint32_t(table[i * 4 + 2]) << 16 | uint32_t(table[i * 4 + 1]) << 8 | table[i * 4]);
+    return colours;
+}
+
+uint32_t Rgb555Of(uint32_t colour) {
+    return (colour >> 9 & 0x7C00) | (colour >> 6 & 0x3E0) | (colour >> 3 & 0x1F);
+}
+
+TEST(Quantise, ColoursOfOneFiveBitCellBecomeOneEntry) {
+    // The top half a smooth shading inside one 5-bit cell (a sky), the bottom
+    // half 64 colours of distinct cells: the shading is one entry, and no two
+    // entries in use share an RGB555 value.
+    void* block = MakeBlock(32, 32, [](int x, int y) {
+        if (y < 16)
+            return uint32_t(0x282850 + ((x + y) % 8) * 0x010101);
+        int i = (y - 16) * 32 + x;
+        return uint32_t((i % 4) * 0x400000 + (i / 4 % 4) * 0x4000 + (i / 16 % 4) * 0x40 + 0x808080);
+    });
+    void* quantised = RasConvOneDataBitPerPixel(block, 0, 0, 5);
+    ASSERT_NE(quantised, nullptr);
+    std::vector<uint32_t> table = TableOf(quantised);
+    ASSERT_EQ(table.size(), 32u);
+    const uint8_t* pixels = static_cast<const uint8_t*>(quantised) + 40 + 32 * 4;
+    // Rows bottom first: the top half is rows 16 to 31.
+    std::set<int> skyIndices, used;
+    for (int k = 0; k < 1024; ++k) {
+        used.insert(pixels[k]);
+        if (k >= 16 * 32)
+            skyIndices.insert(pixels[k]);
+    }
+    ASSERT_EQ(skyIndices.size(), 1u);
+    EXPECT_EQ(Rgb555Of(table[*skyIndices.begin()]), Rgb555Of(0x282850u));
+    std::set<uint32_t> values;
+    for (int index : used)
+        EXPECT_TRUE(values.insert(Rgb555Of(table[index])).second) << index;
+    RasFree(quantised);
+    RasFree(block);
+}
+
+TEST(Quantise, TableIsFullWithTheBrightestFirst) {
+    // 40 colours in 10 cells: ten entries in use, brightest first, and the
+    // other 22 repeating the darkest, so the table's range is that of the
+    // colours in use.
+    void* block = MakeBlock(32, 32, [](int x, int y) {
+        int i = (y * 32 + x) % 40;
+        return uint32_t((i % 10) * 0x181818 + (i / 10) * 0x010101 + 0x101010);
+    });
+    void* quantised = RasConvOneDataBitPerPixel(block, 0, 0, 5);
+    ASSERT_NE(quantised, nullptr);
+    std::vector<uint32_t> table = TableOf(quantised);
+    ASSERT_EQ(table.size(), 32u);
+    auto brightness = [](uint32_t c) { return (c >> 16 & 255) + (c >> 8 & 255) + (c & 255); };
+    for (int i = 1; i < 10; ++i)
+        EXPECT_GT(brightness(table[i - 1]), brightness(table[i])) << i;
+    for (int i = 10; i < 32; ++i)
+        EXPECT_EQ(table[i], table[9]) << i;
+    const uint8_t* pixels = static_cast<const uint8_t*>(quantised) + 40 + 32 * 4;
+    for (int k = 0; k < 1024; ++k)
+        ASSERT_LT(pixels[k], 10) << k;
     RasFree(quantised);
     RasFree(block);
 }

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Time and peak memory of a cold `likeness-cli groups` on one core (not a test).
+
+Makes a photo set with the format mix of a real collection, about one file
+in six not a JPEG: from Debian's photo wallpapers (mate-backgrounds,
+ukui-wallpapers), JPEG originals of at most 1600 px with quality-70,
+half-size and turned JPEG copies, and PNG, TIFF (LZW) and GIF copies of some
+of them. Then runs `likeness-cli groups` over it several times, each after
+deleting the signature cache, pinned to one core, and prints the best and
+median time and the peak memory of each build given, and the ratio of their
+times.
+
+usage: outside/bitmill/bench/cold_groups_bench.py [--runs N] [--baseline CLI] [CLI]
+(CLI defaults to build/native-release/bin/likeness-cli)
+"""
+
+import argparse
+import glob
+import os
+import statistics
+import subprocess
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+NATIVE_CLI = os.path.join(ROOT, "build", "native-release", "bin", "likeness-cli")
+WORK = os.path.join(ROOT, "build", "cold-groups-bench")
+PHOTOS = ["/usr/share/backgrounds/mate/nature/*.jpg", "/usr/share/backgrounds/mate/abstract/Elephants.jpg",
+          "/usr/share/backgrounds/*.jpg", "/usr/share/backgrounds/*.png"]
+
+
+def run_parallel(jobs, width=4):
+    running = []
+    for job in jobs:
+        running.append(subprocess.Popen(job))
+        if len(running) >= width:
+            if running.pop(0).wait() != 0:
+                sys.exit("failed: %s" % " ".join(job))
+    for process in running:
+        process.wait()
+
+
+def make_corpus():
+    corpus = os.path.join(WORK, "corpus")
+    if glob.glob(os.path.join(corpus, "*.jpg")):
+        return corpus
+    os.makedirs(corpus, exist_ok=True)
+    sources = sorted(p for pattern in PHOTOS for p in glob.glob(pattern))
+    if not sources:
+        sys.exit("no photos: apt-get install mate-backgrounds ukui-wallpapers")
+    jobs = []
+    for i, source in enumerate(sources):
+        stem = os.path.join(corpus, "p%02d" % i)
+        jobs.append(["convert", source, "-resize", "1600x1600>", "-quality", "90", stem + ".jpg"])
+    run_parallel(jobs)
+    jobs = []
+    for i in range(len(sources)):
+        stem = os.path.join(corpus, "p%02d" % i)
+        original = stem + ".jpg"
+        jobs.append(["convert", original, "-quality", "70", stem + "-q70.jpg"])
+        jobs.append(["convert", original, "-resize", "50%", "-quality", "90", stem + "-half.jpg"])
+        jobs.append(["convert", original, "-rotate", "90", "-quality", "90", stem + "-turned.jpg"])
+        # About one file in six another format, as in a real collection.
+        if i % 5 in (0, 3):
+            jobs.append(["convert", original, "png24:" + stem + ".png"])
+        if i % 5 == 1:
+            jobs.append(["convert", original, "-compress", "LZW", stem + ".tif"])
+        if i % 5 == 2:
+            jobs.append(["convert", original, stem + ".gif"])
+    run_parallel(jobs)
+    return corpus
+
+
+def measured(command):
+    """Wall seconds, processor seconds (user and system) and peak memory (MB) of a command, in a fresh
+    Python child so that the figures are its own."""
+    probe = ("import resource,subprocess,sys,time;s=time.monotonic();"
+             "r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
+             "u=resource.getrusage(resource.RUSAGE_CHILDREN);"
+             "print(time.monotonic()-s,u.ru_utime+u.ru_stime,u.ru_maxrss,r.returncode)")
+    out = subprocess.run([sys.executable, "-c", probe] + command, capture_output=True, text=True, check=True).stdout
+    seconds, processor, peak, code = out.split()
+    if int(code) != 0:
+        sys.exit("failed: %s" % " ".join(command))
+    return float(seconds), float(processor), int(peak) / 1024.0
+
+
+def bench(cli, corpus):
+    """One cold run: the cache is deleted first."""
+    cache = os.path.join(corpus, "ZR.ZRLK")
+    if os.path.exists(cache):
+        os.remove(cache)
+    return measured(["taskset", "-c", "2", cli, "groups", "--rotations", corpus])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--baseline")
+    parser.add_argument("cli", nargs="?", default=NATIVE_CLI)
+    args = parser.parse_args()
+    corpus = make_corpus()
+    files = [f for f in os.listdir(corpus) if f != "ZR.ZRLK"]
+    kinds = {}
+    for f in files:
+        kinds[f.rsplit(".", 1)[-1]] = kinds.get(f.rsplit(".", 1)[-1], 0) + 1
+    print("corpus: %d files (%s)" % (len(files), ", ".join("%d %s" % (n, k) for k, n in sorted(kinds.items()))))
+    builds = ([("before", args.baseline)] if args.baseline else []) + [("now", args.cli)]
+    runs = {name: [] for name, _ in builds}
+    # The builds take turns, so that a change of the machine's load falls on
+    # both alike.
+    for _ in range(args.runs):
+        for name, cli in builds:
+            runs[name].append(bench(cli, corpus))
+    print("  %-8s %8s %10s %12s %10s %9s" % ("build", "best s", "median s", "processor s", "files/s", "peak MB"))
+    best = {}
+    for name, _ in builds:
+        walls = [r[0] for r in runs[name]]
+        processor = min(r[1] for r in runs[name])
+        best[name] = (min(walls), processor)
+        print("  %-8s %8.3f %10.3f %12.3f %10.1f %9.1f" % (name, min(walls), statistics.median(walls), processor,
+                                                          len(files) / min(walls), max(r[2] for r in runs[name])))
+    if args.baseline:
+        print("  now is %.2f times as fast as before (best wall time of %d cold runs each), %.2f by processor time"
+              % (best["before"][0] / best["now"][0], args.runs, best["before"][1] / best["now"][1]))
+
+
+if __name__ == "__main__":
+    main()
