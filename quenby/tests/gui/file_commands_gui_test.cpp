@@ -54,7 +54,7 @@ class FileCommandsTest : public ::testing::Test {
     void Select(const std::vector<int>& items) {
         for (size_t i = 0; i < items.size(); i++)
             session.Click(Centre(items[i]), i ? kCtrl : gui::kNoModifier);
-        ASSERT_EQ(Items(items.begin(), items.end()), session.FramedItems(view, kPictures));
+        ASSERT_TRUE(session.FramesShow(view, kPictures, Items(items.begin(), items.end())));
     }
     // The next box of the program with a text, within the time.
     Box WaitForBox(int timeoutMs = 10000) {
@@ -112,7 +112,7 @@ TEST_F(FileCommandsTest, DeleteSendsTheSelectionToTheRecycleBinLastFirst) {
     for (int i : {2, 5, 9})
         EXPECT_FALSE(FileExists(session.Picture(i))) << i;
     // The entries that stay keep their order; nothing is selected any more.
-    EXPECT_EQ(Items(), session.FramedItems(view, kPictures - 3));
+    EXPECT_TRUE(session.FramesShow(view, kPictures - 3, Items()));
 }
 
 TEST_F(FileCommandsTest, ANoInTheShellsBoxKeepsEverything) {
@@ -171,7 +171,7 @@ TEST_F(FileCommandsTest, WhileViewSettlesTheSelectionMayChangeButNoSearchOrTabSw
     ASSERT_TRUE(gui::WaitUntil([&] { return opened.Paths().size() == 1; }, 5000));
     // The program stays responsive: a click selects another item.
     session.Click(Centre(9));
-    EXPECT_EQ(Items({9}), session.FramedItems(view, kPictures));
+    EXPECT_TRUE(session.FramesShow(view, kPictures, Items({9})));
     // But neither a tab switch nor a search starts meanwhile.
     session.ClickTab(1);
     EXPECT_EQ(0, static_cast<int>(SendMessageW(session.Control(gui::kTabControlId), TCM_GETCURSEL, 0, 0)));
@@ -239,7 +239,7 @@ TEST_F(FileCommandsTest, TheCommandMenuInJapaneseRunsWhatIsChosen) {
     // すべて選択, 選択の切り換え, すべての選択解除: the third clears.
     gui::PressKeys("Down Down Down Return");
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
-    EXPECT_EQ(Items(), session.FramedItems(view, kPictures));
+    EXPECT_TRUE(session.FramesShow(view, kPictures, Items()));
 }
 
 }  // namespace

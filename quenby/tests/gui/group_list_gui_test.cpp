@@ -37,7 +37,7 @@ class GroupListTest : public ::testing::Test {
         PostMessageW(session.Control(gui::kStartStopId), BM_CLICK, 0, 0);
         ASSERT_TRUE(session.WaitForStatus("Image search completion", 60000)) << session.Status();
         ASSERT_EQ("( 3 files )", GroupCount());
-        ASSERT_EQ("Result images ( 3 files )", ResultCount());
+        ASSERT_TRUE(gui::WaitUntil([&] { return ResultCount() == "Result images ( 3 files )"; })) << ResultCount();
         // Name order upwards on the page's own boxes.
         HWND page = session.CurrentPage();
         SendMessageW(GetDlgItem(page, gui::kSortOrderId), CB_SETCURSEL, 0, 0);
@@ -52,7 +52,7 @@ class GroupListTest : public ::testing::Test {
 
     std::string GroupCount() { return gui::TextOf(GetDlgItem(session.CurrentPage(), gui::kGroupCountId)); }
     std::string ResultCount() { return session.TextOf(gui::kResultBoxId); }
-    Items Framed() { return session.FramedItems(view, 3); }
+    ::testing::AssertionResult Shows(const Items& items) { return session.FramesShow(view, 3, items); }
     POINT Centre(int index) { return session.CellCentre(view, index); }
     // Below the three pictures, where there is none.
     POINT Gap() { return session.CellCentre(view, 4); }
@@ -80,55 +80,55 @@ class GroupListTest : public ::testing::Test {
 
 TEST_F(GroupListTest, ShiftClickSelectsOnlyTheSecondPictureAndShowsItsGroup) {
     session.Click(Centre(0));
-    EXPECT_EQ(Items({0}), Framed());
-    EXPECT_EQ("Result images ( 1 files )", ResultCount());
+    EXPECT_TRUE(Shows(Items({0})));
+    EXPECT_TRUE(gui::WaitUntil([&] { return ResultCount() == "Result images ( 1 files )"; })) << ResultCount();
     EXPECT_EQ("p01.bmp", FirstResult());
     session.Click(Centre(2), kShift);
-    EXPECT_EQ(Items({2}), Framed());
+    EXPECT_TRUE(Shows(Items({2})));
     EXPECT_EQ("p05.bmp", FirstResult());
     session.Click(Centre(1), kCtrl);
-    EXPECT_EQ(Items({1}), Framed());
+    EXPECT_TRUE(Shows(Items({1})));
     gui::SaveScreenshot(session.Main(), "one-group");
 }
 
 TEST_F(GroupListTest, AClickBesideThePicturesClearsTheSelectionAndShowsAllGroups) {
     session.Click(Centre(1));
-    ASSERT_EQ("Result images ( 1 files )", ResultCount());
+    ASSERT_TRUE(gui::WaitUntil([&] { return ResultCount() == "Result images ( 1 files )"; })) << ResultCount();
     session.Click(Gap());
-    EXPECT_EQ(Items(), Framed());
-    EXPECT_EQ("Result images ( 3 files )", ResultCount());
+    EXPECT_TRUE(Shows(Items()));
+    EXPECT_TRUE(gui::WaitUntil([&] { return ResultCount() == "Result images ( 3 files )"; })) << ResultCount();
 }
 
 TEST_F(GroupListTest, ArrowKeysMoveTheSelectionAndSwitchTheGroup) {
     session.Click(Centre(0));
     ASSERT_TRUE(gui::PressKeys("Down"));
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(Items({1}), Framed());
+    EXPECT_TRUE(Shows(Items({1})));
     EXPECT_EQ("p02.bmp", FirstResult());
     // The pointer went to the result list; the keys still go to the group
     // list, which has the focus.
     ASSERT_TRUE(gui::PressKeys("Down"));
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(Items({2}), Framed());
+    EXPECT_TRUE(Shows(Items({2})));
     EXPECT_EQ("p05.bmp", FirstResult());
     ASSERT_TRUE(gui::PressKeys("Down"));  // nothing below the last picture
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(Items({2}), Framed());
-    EXPECT_EQ("Result images ( 1 files )", ResultCount());
+    EXPECT_TRUE(Shows(Items({2})));
+    EXPECT_TRUE(gui::WaitUntil([&] { return ResultCount() == "Result images ( 1 files )"; })) << ResultCount();
 }
 
 TEST_F(GroupListTest, OnlyASelectedPictureHasTheGroupMenu) {
     session.Click(Centre(0));
     session.Click(Centre(1), gui::kNoModifier, 3);
     EXPECT_EQ(nullptr, session.Quenby().WaitForWindow("#32768", 1500));
-    EXPECT_EQ(Items({0}), Framed());
+    EXPECT_TRUE(Shows(Items({0})));
     session.Click(Centre(0), gui::kNoModifier, 3);
     HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "group-menu");
     gui::PressKeys("Escape");
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
-    EXPECT_EQ(Items({0}), Framed());
+    EXPECT_TRUE(Shows(Items({0})));
 }
 
 TEST_F(GroupListTest, DeleteInTheGroupMenuTakesThePictureOutOfTheList) {
@@ -153,7 +153,7 @@ TEST_F(GroupListTest, ADoubleClickOpensThePicture) {
     gui::MoveMouseTo(Centre(1));
     ASSERT_TRUE(gui::Xdotool("click --repeat 2 --delay 100 1"));
     EXPECT_TRUE(gui::WaitUntil([&] { return opened.Paths() == std::vector<std::string>{session.Picture(3)}; }, 5000));
-    EXPECT_EQ(Items({1}), Framed());
+    EXPECT_TRUE(Shows(Items({1})));
 }
 
 TEST_F(GroupListTest, APictureCanBeDraggedOut) {
@@ -168,7 +168,7 @@ TEST_F(GroupListTest, APictureCanBeDraggedOut) {
     ASSERT_TRUE(session.Drag(Centre(2), POINT{1020, 250}, gui::kNoModifier, 10));
     ASSERT_TRUE(gui::WaitUntil([&] { return ReadFileBytes(log).find("--") != std::string::npos; }, 10000));
     EXPECT_EQ(session.Picture(4) + "\n--\n", ReadFileBytes(log));
-    EXPECT_EQ(Items({2}), Framed());
+    EXPECT_TRUE(Shows(Items({2})));
     EXPECT_TRUE(target.CloseWindowAndWait(window));
 }
 

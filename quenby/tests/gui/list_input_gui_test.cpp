@@ -38,7 +38,7 @@ class ListInputTest : public ::testing::Test {
         ASSERT_EQ(4, session.Columns(view));
     }
 
-    Items Framed() { return session.FramedItems(view, kPictures, scrollY); }
+    ::testing::AssertionResult Shows(const Items& items) { return session.FramesShow(view, kPictures, items, scrollY); }
     POINT Centre(int index) { return session.CellCentre(view, index, scrollY); }
     // A point in the outer quarter of a cell, where a press starts a band.
     POINT Corner(int index) { return session.CellPoint(view, index, 10, 10, scrollY); }
@@ -64,33 +64,33 @@ class ListInputTest : public ::testing::Test {
 
 TEST_F(ListInputTest, AClickFramesOneCell) {
     ASSERT_TRUE(ClickItem(2));
-    EXPECT_EQ(Items({2}), Framed());
+    EXPECT_TRUE(Shows(Items({2})));
     gui::SaveScreenshot(session.Main(), "one-selected");
     ASSERT_TRUE(ClickItem(9));
-    EXPECT_EQ(Items({9}), Framed());
+    EXPECT_TRUE(Shows(Items({9})));
 }
 
 TEST_F(ListInputTest, ShiftClickThreeRowsDownSelectsTheBlockBetween) {
     ClickItem(1);
     ClickItem(14, kShift);
-    EXPECT_EQ(Items({1, 2, 5, 6, 9, 10, 13, 14}), Framed());
+    EXPECT_TRUE(Shows(Items({1, 2, 5, 6, 9, 10, 13, 14})));
     gui::SaveScreenshot(session.Main(), "block");
 }
 
 TEST_F(ListInputTest, CtrlClickTogglesOneAndKeepsTheRest) {
     ClickItem(3);
     ClickItem(7, kCtrl);
-    EXPECT_EQ(Items({3, 7}), Framed());
+    EXPECT_TRUE(Shows(Items({3, 7})));
     ClickItem(3, kCtrl);
-    EXPECT_EQ(Items({7}), Framed());
+    EXPECT_TRUE(Shows(Items({7})));
 }
 
 TEST_F(ListInputTest, APlainBandSelectsTheCoveredItemsAndACtrlBandTogglesThem) {
     ClickItem(19);
     ASSERT_TRUE(session.Drag(Corner(0), Centre(6)));
-    EXPECT_EQ(Items({0, 1, 2, 4, 5, 6}), Framed());
+    EXPECT_TRUE(Shows(Items({0, 1, 2, 4, 5, 6})));
     ASSERT_TRUE(session.Drag(Corner(5), Centre(10), kCtrl));
-    EXPECT_EQ(Items({0, 1, 2, 4, 9, 10}), Framed());
+    EXPECT_TRUE(Shows(Items({0, 1, 2, 4, 9, 10})));
 }
 
 TEST_F(ListInputTest, TwoQuickPressesOnOneItemViewItOnce) {
@@ -106,14 +106,14 @@ TEST_F(ListInputTest, TwoQuickPressesOnOneItemViewItOnce) {
                              " click 1"));
     Sleep(2500);
     EXPECT_EQ(1u, opened.Paths().size());
-    EXPECT_EQ(Items({7}), Framed());
+    EXPECT_TRUE(Shows(Items({7})));
 }
 
 TEST_F(ListInputTest, ADragFromASelectedItemsCentreDragsTheWholeSelection) {
     ClickItem(2);
     ClickItem(9, kCtrl);
     ClickItem(5, kCtrl);
-    ASSERT_EQ(Items({2, 5, 9}), Framed());
+    ASSERT_TRUE(Shows(Items({2, 5, 9})));
     TempDir logs;
     std::string log = logs.Child("drops.txt");
     gui::Program target;
@@ -129,12 +129,12 @@ TEST_F(ListInputTest, ADragFromASelectedItemsCentreDragsTheWholeSelection) {
     // The selected paths in index order, whichever was pressed.
     EXPECT_EQ(session.Picture(2) + "\n" + session.Picture(5) + "\n" + session.Picture(9) + "\n--\n",
               ReadFileBytes(log));
-    EXPECT_EQ(Items({2, 5, 9}), Framed());
+    EXPECT_TRUE(Shows(Items({2, 5, 9})));
     EXPECT_EQ("Result images ( 36 files )", session.TextOf(gui::kResultBoxId));
 
     // A press in the outer quarter of a selected cell starts a band.
     ASSERT_TRUE(session.Drag(Corner(5), Centre(10)));
-    EXPECT_EQ(Items({5, 6, 9, 10}), Framed());
+    EXPECT_TRUE(Shows(Items({5, 6, 9, 10})));
     std::string drops = ReadFileBytes(log);
     EXPECT_EQ(drops.find("--"), drops.rfind("--")) << "a second drop";
     EXPECT_TRUE(target.CloseWindowAndWait(window));
@@ -143,40 +143,41 @@ TEST_F(ListInputTest, ADragFromASelectedItemsCentreDragsTheWholeSelection) {
 TEST_F(ListInputTest, PressAndReleaseOnASelectedItemLeavesItAloneSelected) {
     ClickItem(1);
     ClickItem(3, kShift);
-    ASSERT_EQ(Items({1, 2, 3}), Framed());
+    ASSERT_TRUE(Shows(Items({1, 2, 3})));
     ClickItem(2);
-    EXPECT_EQ(Items({2}), Framed());
+    EXPECT_TRUE(Shows(Items({2})));
 }
 
 TEST_F(ListInputTest, ArrowKeysStopAtTheLastRowAndScrollUpARow) {
     Wheel(6, true);
-    scrollY = session.ReadScrollY(view);
-    ASSERT_EQ(4 * 120, scrollY);  // the last row is at the bottom
+    // The last row is at the bottom.
+    ASSERT_TRUE(gui::WaitUntil([&] { return session.ReadScrollY(view) == 4 * 120; }));
+    scrollY = 4 * 120;
     ClickItem(34);
     gui::SaveScreenshot(session.Main(), "bottom");
-    ASSERT_EQ(Items({34}), Framed());
+    ASSERT_TRUE(Shows(Items({34})));
     ASSERT_TRUE(gui::PressKeys("Down"));
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(Items({34}), Framed());
+    EXPECT_TRUE(Shows(Items({34})));
     ASSERT_TRUE(gui::PressKeys("Right"));
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(Items({35}), Framed());
+    EXPECT_TRUE(Shows(Items({35})));
     ASSERT_TRUE(gui::PressKeys("Right"));  // no wrap at the end of a row
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(Items({35}), Framed());
+    EXPECT_TRUE(Shows(Items({35})));
 
     // Up on the top visible row brings the row above into view.
     ClickItem(17);
     ASSERT_TRUE(gui::PressKeys("Up"));
     gui::WaitForIdle(session.Main());
     scrollY = 3 * 120;
-    EXPECT_EQ(Items({13}), Framed());
+    EXPECT_TRUE(Shows(Items({13})));
     gui::SaveScreenshot(session.Main(), "scrolled-up");
     // Shift with an arrow extends from the anchor.
     ASSERT_TRUE(gui::PressKeys("shift+Right"));
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(Items({13, 14}), Framed());
-    EXPECT_EQ(3 * 120, session.ReadScrollY(view));
+    EXPECT_TRUE(Shows(Items({13, 14})));
+    EXPECT_TRUE(gui::WaitUntil([&] { return session.ReadScrollY(view) == 3 * 120; }));
 }
 
 TEST_F(ListInputTest, ABandDraggedBelowTheViewScrollsOneRowPerMove) {
@@ -196,8 +197,8 @@ TEST_F(ListInputTest, ABandDraggedBelowTheViewScrollsOneRowPerMove) {
     scrollY = 3 * 120;
     // The band reached from item 1 down to the row under the pointer,
     // which moved up a row with every scroll; rows 3 to 7 are in view.
-    EXPECT_EQ(Items({13, 17, 21, 25, 29}), Framed());
-    EXPECT_EQ(3 * 120, session.ReadScrollY(view));
+    EXPECT_TRUE(Shows(Items({13, 17, 21, 25, 29})));
+    EXPECT_TRUE(gui::WaitUntil([&] { return session.ReadScrollY(view) == 3 * 120; }));
 }
 
 TEST_F(ListInputTest, HoveringShowsTheItemWithoutModifiersOnly) {
@@ -234,7 +235,7 @@ TEST_F(ListInputTest, RightClickBesideTheItemsClearsTheSelectionBeforeTheMenu) {
     gui::SaveScreenshot(menu, "with-selection");
     gui::PressKeys("Escape");
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
-    EXPECT_EQ(Items({1, 2}), Framed());
+    EXPECT_TRUE(Shows(Items({1, 2})));
     // Beside the items it is cleared first.
     session.Click(Beside(), gui::kNoModifier, 3);
     menu = session.Quenby().WaitForWindow("#32768", 5000);
@@ -242,25 +243,28 @@ TEST_F(ListInputTest, RightClickBesideTheItemsClearsTheSelectionBeforeTheMenu) {
     gui::SaveScreenshot(menu, "without-selection");
     gui::PressKeys("Escape");
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
-    EXPECT_EQ(Items(), Framed());
+    EXPECT_TRUE(Shows(Items()));
     session.Click(Beside(), gui::kNoModifier, 3);
     menu = session.Quenby().WaitForWindow("#32768", 5000);
     ASSERT_NE(nullptr, menu);
     // Choosing Select All with the keys runs it.
     gui::PressKeys("Down Return");
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(static_cast<size_t>(20), Framed().size());  // the items in view
+    Items inView;
+    for (int i = 0; i < 20; i++)
+        inView.insert(i);
+    EXPECT_TRUE(Shows(inView));
 }
 
 TEST_F(ListInputTest, EnterInTheListStartsASearch) {
     ClickItem(3);
-    ASSERT_EQ(Items({3}), Framed());
+    ASSERT_TRUE(Shows(Items({3})));
     SetWindowTextW(session.Control(gui::kStatusLineId), L"");
     ASSERT_TRUE(gui::PressKeys("Return"));
     EXPECT_TRUE(session.WaitForStatus("Image search completion", 30000));
     // The new search cleared the list and filled it anew.
     EXPECT_EQ("Result images ( 36 files )", session.TextOf(gui::kResultBoxId));
-    EXPECT_EQ(Items(), Framed());
+    EXPECT_TRUE(Shows(Items()));
 }
 
 }  // namespace

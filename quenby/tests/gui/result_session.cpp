@@ -166,6 +166,22 @@ std::set<int> ResultSession::FramedItems(HWND view, int count, int scrollY) cons
     return previous;
 }
 
+::testing::AssertionResult ResultSession::FramesShow(HWND view,
+                                                     int count,
+                                                     const std::set<int>& expected,
+                                                     int scrollY,
+                                                     int timeoutMs) const {
+    std::set<int> framed;
+    if (WaitUntil([&] { return (framed = FramedItems(view, count, scrollY)) == expected; }, timeoutMs, 100)) {
+        return ::testing::AssertionSuccess();
+    }
+    std::string list;
+    for (int item : framed) {
+        list += (list.empty() ? "" : " ") + std::to_string(item);
+    }
+    return ::testing::AssertionFailure() << "the frames show {" << list << "}";
+}
+
 std::set<int> ResultSession::ReadFrames(HWND view, int count, int scrollY) const {
     std::set<int> framed;
     Image image = CaptureClient(view);

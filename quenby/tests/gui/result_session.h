@@ -7,6 +7,8 @@
 // and their selection frames read from the screen. Real input through
 // xdotool throughout.
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <set>
@@ -72,6 +74,14 @@ class ResultSession {
     POINT CellPoint(HWND view, int index, int dx, int dy, int scrollY = 0) const;
     // The items whose selection frame is drawn, read from the screen.
     std::set<int> FramedItems(HWND view, int count, int scrollY = 0) const;
+    // Whether the frames show exactly the items within the time: input
+    // reaches the program some time after xdotool returns, more so on a
+    // busy machine.
+    ::testing::AssertionResult FramesShow(HWND view,
+                                          int count,
+                                          const std::set<int>& expected,
+                                          int scrollY = 0,
+                                          int timeoutMs = 5000) const;
 
     bool Click(POINT screen, Modifier modifier = kNoModifier, int button = 1);
     bool ClickCell(HWND view, int index, Modifier modifier = kNoModifier);

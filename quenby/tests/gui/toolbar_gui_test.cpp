@@ -69,6 +69,13 @@ class ToolbarTest : public ::testing::Test {
         return status;
     }
 
+    static Items AllItems() {
+        Items all;
+        for (int i = 0; i < kPictures; i++)
+            all.insert(i);
+        return all;
+    }
+
     gui::ResultSession session;
     HWND toolbar = nullptr;
     HWND view = nullptr;
@@ -126,25 +133,25 @@ TEST_F(ToolbarTest, AClickRunsTheCommandAndAPressSlidOffRunsNothing) {
     ASSERT_TRUE(gui::Xdotool("mousemove " + std::to_string(off.x) + " " + std::to_string(off.y) + " sleep 0.2" +
                              " mousemove " + std::to_string(off.x + 5) + " " + std::to_string(off.y) + " mouseup 1"));
     gui::WaitForIdle(session.Main());
-    EXPECT_EQ(Items(), session.FramedItems(view, kPictures));
+    EXPECT_TRUE(session.FramesShow(view, kPictures, Items()));
     EXPECT_TRUE(gui::SimilarColour(gui::SystemColour(COLOR_BTNFACE), Corner(Strip(), kSelAll), 0));
 
     // A click runs it, and the commands that need a selection come alive.
     ASSERT_TRUE(session.Click(OnButton(kSelAll)));
-    EXPECT_EQ(kPictures, static_cast<int>(session.FramedItems(view, kPictures).size()));
+    EXPECT_TRUE(session.FramesShow(view, kPictures, AllItems()));
     gui::Image all = gui::CaptureClient(toolbar);
     gui::SaveScreenshot(toolbar, "all-selected");
     for (int button : {kSelClear, kDelete, kView, kSrcChg})
         EXPECT_GT(InkPixels(all, button), 10) << button;
     // Clear Select: the selection and the four commands go at once.
     ASSERT_TRUE(session.Click(OnButton(kSelClear)));
-    EXPECT_EQ(Items(), session.FramedItems(view, kPictures));
+    EXPECT_TRUE(session.FramesShow(view, kPictures, Items()));
     gui::Image cleared = gui::CaptureClient(toolbar);
     for (int button : {kSelClear, kDelete, kView, kSrcChg})
         EXPECT_EQ(0, InkPixels(cleared, button)) << button;
     // Reverse Select on nothing selects everything.
     ASSERT_TRUE(session.Click(OnButton(kSelRvs)));
-    EXPECT_EQ(kPictures, static_cast<int>(session.FramedItems(view, kPictures).size()));
+    EXPECT_TRUE(session.FramesShow(view, kPictures, AllItems()));
 }
 
 TEST_F(ToolbarTest, ADisabledButtonIsNeverPressedAndRunsNothing) {
@@ -181,7 +188,7 @@ TEST_F(ToolbarTest, NothingReactsWhileASearchRuns) {
     EXPECT_TRUE(gui::SimilarColour(gui::SystemColour(COLOR_BTNFACE), Corner(Strip(), kSelAll), 0));
     gui::Xdotool("click 1");
     ASSERT_TRUE(session.WaitForStatus("Image search completion", 120000));
-    EXPECT_EQ(Items(), session.FramedItems(view, kPictures));
+    EXPECT_TRUE(session.FramesShow(view, kPictures, Items()));
 }
 
 }  // namespace
