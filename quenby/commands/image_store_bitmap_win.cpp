@@ -2,6 +2,7 @@
 
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
+#include "quenby/commands/scoped_gdi.h"
 #include "quenby/commands/stretch_draw.h"
 
 // Reads the pixels of a bitmap into a new BMIF block (RasFree), or null.
@@ -22,43 +23,39 @@ static void* ReadBitmapBlock(HDC dc, HBITMAP bitmap) {
     return block;
 }
 
+// Reduces the bitmap to the pool's box through two memory DCs and reads the
+// result back as a block (RasFree), or null.
+static void* ReadReducedBlock(int poolId, HBITMAP bitmap, int w, int h) {
+    ScopedWindowDC screen(nullptr);
+    ScopedMemoryDC sourceDc(screen.get());
+    if (!screen.get() || !sourceDc.get())
+        return nullptr;
+    int fw = 0, fh = 0;
+    FitToBox(poolId, w, h, &fw, &fh);
+    ScopedMemoryDC reducedDc(screen.get());
+    ScopedSelectObject sourceSelection(sourceDc.get(), bitmap);
+    ScopedGdiObject<HBITMAP> reduced(CreateCompatibleBitmap(sourceDc.get(), fw, fh));
+    if (!reducedDc.get() || !reduced.get())
+        return nullptr;
+    {
+        ScopedSelectObject reducedSelection(reducedDc.get(), reduced.get());
+        int oldMode = SetStretchBltMode(reducedDc.get(), COLORONCOLOR);
+        StretchBitmap(reducedDc.get(), 0, 0, fw, fh, sourceDc.get(), 0, 0, w, h, SRCCOPY);
+        SetStretchBltMode(reducedDc.get(), oldMode);
+    }
+    return ReadBitmapBlock(reducedDc.get(), reduced.get());
+}
+
 int AddImageFromBitmap(int poolId, HBITMAP bitmap, int* width, int* height) {
     *width = *height = 0;
     BITMAP source = {};
     if (!IsImagePool(poolId) || !bitmap || !GetObjectA(bitmap, sizeof(source), &source))
         return 0;
-    int w = source.bmWidth, h = source.bmHeight;
-    HDC screen = GetDC(nullptr);
-    HDC sourceDc = CreateCompatibleDC(screen);
-    if (w <= 0 || h <= 0 || !sourceDc) {
-        if (sourceDc)
-            DeleteDC(sourceDc);
-        ReleaseDC(nullptr, screen);
+    if (source.bmWidth <= 0 || source.bmHeight <= 0)
         return 0;
-    }
-    int fw = 0, fh = 0;
-    FitToBox(poolId, w, h, &fw, &fh);
-    HDC reducedDc = CreateCompatibleDC(screen);
-    HGDIOBJ oldSource = SelectObject(sourceDc, bitmap);
-    HBITMAP reduced = CreateCompatibleBitmap(sourceDc, fw, fh);
-    void* block = nullptr;
-    if (reducedDc && reduced) {
-        HGDIOBJ oldReduced = SelectObject(reducedDc, reduced);
-        int oldMode = SetStretchBltMode(reducedDc, COLORONCOLOR);
-        StretchBitmap(reducedDc, 0, 0, fw, fh, sourceDc, 0, 0, w, h, SRCCOPY);
-        SetStretchBltMode(reducedDc, oldMode);
-        SelectObject(reducedDc, oldReduced);
-        block = ReadBitmapBlock(reducedDc, reduced);
-    }
-    SelectObject(sourceDc, oldSource);
-    if (reducedDc)
-        DeleteDC(reducedDc);
-    if (reduced)
-        DeleteObject(reduced);
+    void* block = ReadReducedBlock(poolId, bitmap, source.bmWidth, source.bmHeight);
     int id = StoreImageBlock(poolId, block, nullptr, width, height);
     if (!id)
         RasFree(block);
-    DeleteDC(sourceDc);
-    ReleaseDC(nullptr, screen);
     return id;
 }

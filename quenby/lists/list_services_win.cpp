@@ -1,5 +1,7 @@
 #include "quenby/lists/list_services.h"
 
+#include "quenby/commands/cursors.h"
+
 static ListViewServices gServices;
 
 void SetListViewServices(const ListViewServices& services) {
@@ -16,10 +18,6 @@ HFONT ListFont() {
 }
 
 void FlashWaitCursor() {
-    if (gServices.flashWaitCursor) {
-        gServices.flashWaitCursor();
-        return;
-    }
-    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    SetCursor(previous);
+    SetCursorById(GetCursorId(1, IDC_WAIT));
+    RestoreCursor();
 }

@@ -2,15 +2,18 @@
 
 #include <commctrl.h>
 
-#include "quenby/commands/cursors.h"
+#include "quenby/commands/file_commands.h"
+#include "quenby/commands/popup_menus.h"
 #include "quenby/commands/screen.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/lists/tolvo_link.h"
+#include "quenby/shell/date_text.h"
 #include "quenby/shell/dialog_templates.h"
 #include "quenby/shell/hosted_window.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/panel_layout.h"
 #include "quenby/shell/search_run.h"
+#include "quenby/shell/size_text.h"
 #include "quenby/shell/startup_values.h"
 #include "quenby/shell/tab_switch.h"
 #include "quenby/shell/ui_services.h"
@@ -43,12 +46,18 @@ void ReportListCount(ListKind kind, int count) {
     }
 }
 
-void FlashRegistryWaitCursor() {
-    SetCursorById(GetCursorId(1, IDC_WAIT));
-    RestoreCursor();
+void FormatSizeInLanguage(char* text, int size, uint32_t bytes) {
+    FormatSizeText(text, size, bytes, IsJapaneseInterface());
 }
 
-// The list views report their counts and hover texts to this panel.
+// Enter in a list view: the panel's default command, posted like Enter in
+// the fields, so a run does not start inside the list's key handling.
+void RunDefaultCommand() {
+    PostMessageW(gPanel.panel, WM_COMMAND, MAKEWPARAM(kStartStopButton, BN_CLICKED), 0);
+}
+
+// The list views report their counts and hover texts to this panel and
+// reach the toolbar, the menus and the file commands through it.
 void ConnectListViews() {
     ListViewServices services = {};
     services.reportCount = ReportListCount;
@@ -56,8 +65,16 @@ void ConnectListViews() {
     services.refreshToolButtons = RefreshToolButtons;
     services.makeListFont = MakeListFont;
     services.deleteListFonts = DeleteListFonts;
-    services.flashWaitCursor = FlashRegistryWaitCursor;
+    services.executeToolCommand = ExecuteToolCommand;
+    services.showCommandMenu = ShowCommandMenu;
+    services.showGroupMenu = ShowGroupMenu;
+    services.openWithShell = OpenWithShell;
+    services.selectGroup = SelectGroup;
+    services.runDefaultCommand = RunDefaultCommand;
+    services.formatSizeText = FormatSizeInLanguage;
+    services.formatDateText = FormatDateText;
     SetListViewServices(services);
+    SetCommandStatusLine(ShowStatusText);
     // Each list view starts its own Tolvo from the program folder.
     SetTolvoProgram(ProgramFolder(), LaunchArgument());
 }
@@ -191,6 +208,23 @@ BOOL OnPanelCommand(HWND panel, int id, int code) {
     return FALSE;
 }
 
+BOOL OnPanelNotify(HWND panel, const NMHDR* notice) {
+    if (notice->idFrom != kTabControl) {
+        return FALSE;
+    }
+    if (notice->code == TCN_SELCHANGING) {
+        // The tabs stay while a run or a file command may still change the
+        // lists: the page switch would clear them under it.
+        SetWindowLongPtrW(panel, DWLP_MSGRESULT, IsSearchRunning() || IsFileCommandRunning());
+        return TRUE;
+    }
+    if (notice->code == TCN_SELCHANGE) {
+        SwitchTab(panel);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 INT_PTR CALLBACK SearchPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
@@ -201,12 +235,7 @@ INT_PTR CALLBACK SearchPanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
             return OnPanelCommand(panel, LOWORD(wParam), HIWORD(wParam));
         case WM_NOTIFY:
-            if (reinterpret_cast<const NMHDR*>(lParam)->idFrom == kTabControl &&
-                reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE) {
-                SwitchTab(panel);
-                return TRUE;
-            }
-            return FALSE;
+            return OnPanelNotify(panel, reinterpret_cast<const NMHDR*>(lParam));
     }
     return FALSE;
 }

@@ -6,6 +6,7 @@
 
 #include "likeness/likeness.h"
 #include "outside/toolbelt/toolbelt.h"
+#include "quenby/commands/file_commands.h"
 #include "quenby/lists/path_compare.h"
 #include "quenby/shell/ascii_text.h"
 #include "quenby/shell/hit_store.h"
@@ -167,9 +168,10 @@ void StartOrStopSearch(HWND panel) {
         SetDlgItemTextUtf8(panel, kStartStopButton, Pick(kStartText));
         return;
     }
-    if (gRun.running) {
+    if (gRun.running || IsFileCommandRunning()) {
         // A run that was asked to stop has not returned yet: the engine is
-        // not re-entrant.
+        // not re-entrant. Nor does a run start while a file command lets
+        // messages through: it would clear the list under the command.
         return;
     }
     RunSearch();

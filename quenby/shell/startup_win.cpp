@@ -6,8 +6,11 @@
 #include "outside/bitmill/bitmill.h"
 #include "outside/dragkit/dragkit.h"
 #include "quenby/commands/cursors.h"
+#include "quenby/commands/file_commands.h"
 #include "quenby/commands/image_store.h"
+#include "quenby/commands/popup_menus.h"
 #include "quenby/commands/stretch_draw.h"
+#include "quenby/commands/toolbar.h"
 #include "quenby/shell/hit_store.h"
 #include "quenby/shell/main_window.h"
 #include "quenby/shell/settings.h"
@@ -78,6 +81,7 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
     StartupValues values;
     ParseCommandLine(argc, argv, &values);
     SetStartupValues(values);
+    SetCommandLanguage(values.japanese);
     for (int tab = 0; tab < kTabCount; tab++) {
         memset(GetSearchTab(tab), 0, sizeof(SearchTab));
     }
@@ -86,6 +90,7 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
     gScreenDepth = ReadScreenDepth();
     SetBandingMode(1);
     ClipAndDragInitialize(nullptr, nullptr, nullptr, nullptr, 0);
+    SetToolLabels();
     if (!BitMillInitialize(1, LaunchArgument(), ProgramFolder())) {
         return 0;
     }
@@ -96,6 +101,8 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
     BitMillUseSpecialLib(1);
     InitCursors(instance, "");
     InitImageStore(instance);
+    RegisterToolButtons();
+    LayoutToolButtons();
     if (!BitMillInitialize(1, LaunchArgument(), ProgramFolder())) {
         return 0;
     }
@@ -107,10 +114,14 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
     if (!window) {
         return 0;
     }
+    SetCommandOwnerWindow(window);
     ShowWindow(window, Settings().mainMaximum ? SW_MAXIMIZE : SW_SHOW);
     UpdateWindow(window);
     int exitCode = RunMessageLoop();
 
+    SetCommandOwnerWindow(nullptr);
+    ReleaseFileCommands();
+    FreeToolButtons();
     DestroyAllImagePools();
     FreeCursors();
     BitMillEpilogue();

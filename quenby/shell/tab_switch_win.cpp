@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "quenby/commands/file_commands.h"
 #include "quenby/lists/path_compare.h"
 #include "quenby/shell/dialog_templates.h"
 #include "quenby/shell/hit_store.h"
@@ -150,7 +151,7 @@ void InitTabPages(HWND panel) {
 }
 
 void SwitchTab(HWND panel) {
-    if (IsSearchRunning()) {
+    if (IsSearchRunning() || IsFileCommandRunning()) {
         return;
     }
     int selected = static_cast<int>(SendDlgItemMessageA(panel, kTabControl, TCM_GETCURSEL, 0, 0));

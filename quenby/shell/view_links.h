@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "quenby/commands/toolbar.h"
+
 // What the search panel asks of the two list views and the toolbar.
 
 // The result list: its window (null before creation), and the operations
@@ -29,7 +31,5 @@ void GroupListSetSort(int sortType, int sortUp);
 void ResultListCancelThumbnails();
 void GroupListCancelThumbnails();
 
-// The toolbar.
-LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void RefreshToolButtons();
-void SetToolbarActive(int active);
+// The toolbar (ToolbarWindowProc, RefreshToolButtons, SetToolbarActive)
+// comes with quenby/commands/toolbar.h.

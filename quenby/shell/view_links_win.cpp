@@ -90,12 +90,3 @@ void ResultListCancelThumbnails() {
 void GroupListCancelThumbnails() {
     CancelListThumbnails(GetGroupList());
 }
-
-// The toolbar is an empty frame until its buttons exist.
-LRESULT CALLBACK ToolbarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void RefreshToolButtons() {}
-
-void SetToolbarActive(int) {}

@@ -1,9 +1,13 @@
 #include "quenby/tests/gui/gui_harness.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
 
 #include "quenby_test_config.h"
 
@@ -215,6 +219,152 @@ Image CaptureScreenRect(const RECT& rect) {
 }
 
 }  // namespace
+
+TestTrash::TestTrash() {
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t name[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"trh", 0, name);
+    DeleteFileW(name);
+    root_ = Narrow(name);
+    for (const char* part : {"", "\\Trash", "\\Trash\\files", "\\Trash\\info"}) {
+        CreateDirectoryW(Widen(root_ + part).c_str(), nullptr);
+    }
+    wchar_t old[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableW(L"XDG_DATA_HOME", old, MAX_PATH);
+    hadPrevious_ = length > 0 && length < MAX_PATH;
+    if (hadPrevious_) {
+        previous_ = old;
+    }
+    SetEnvironmentVariableW(L"XDG_DATA_HOME", Widen(UnixPath(root_)).c_str());
+}
+
+TestTrash::~TestTrash() {
+    SetEnvironmentVariableW(L"XDG_DATA_HOME", hadPrevious_ ? previous_.c_str() : nullptr);
+    // Removes the data folder with what the test left in it.
+    std::wstring from = Widen(root_);
+    from.push_back(L'\0');
+    SHFILEOPSTRUCTW remove = {};
+    remove.wFunc = FO_DELETE;
+    remove.pFrom = from.c_str();
+    remove.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationW(&remove);
+}
+
+std::vector<std::string> TestTrash::OriginalPaths() const {
+    struct Entry {
+        ULONGLONG written;
+        std::string path;
+    };
+    std::vector<Entry> entries;
+    std::wstring info = Widen(root_ + "\\Trash\\info\\");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((info + L"*.trashinfo").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    do {
+        FILE* file = _wfopen((info + found.cFileName).c_str(), L"rb");
+        if (!file) {
+            continue;
+        }
+        char line[2048];
+        std::string path;
+        while (fgets(line, sizeof line, file)) {
+            if (strncmp(line, "Path=", 5) == 0) {
+                path = line + 5;
+                while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) {
+                    path.pop_back();
+                }
+            }
+        }
+        fclose(file);
+        ULONGLONG written =
+            (static_cast<ULONGLONG>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
+        entries.push_back(Entry{written, path});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.written < b.written; });
+    std::vector<std::string> paths;
+    for (const Entry& entry : entries) {
+        paths.push_back(entry.path);
+    }
+    return paths;
+}
+
+namespace {
+
+constexpr wchar_t kStubClass[] = L"QuenbyTestOpenStub";
+
+std::wstring ClassesKey(const std::wstring& name) {
+    return L"Software\\Classes\\" + name;
+}
+
+bool SetDefaultValue(const std::wstring& key, const std::wstring& value) {
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
+        ERROR_SUCCESS) {
+        return false;
+    }
+    LONG result = RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+    return result == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+OpenLog::OpenLog(const std::string& extension) : extension_(extension) {
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t name[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"opn", 0, name);
+    log_ = Narrow(name);
+    SetEnvironmentVariableW(L"QUENBY_OPEN_LOG", name);
+    std::wstring key = ClassesKey(Widen(extension));
+    wchar_t previous[256] = {};
+    DWORD size = sizeof previous;
+    hadClass_ = RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, previous, &size) ==
+                ERROR_SUCCESS;
+    if (hadClass_) {
+        previousClass_ = previous;
+    }
+    std::wstring stub = Widen(std::string(QUENBY_BINARY_DIR) + "\\bin\\quenby_open_stub.exe");
+    SetDefaultValue(ClassesKey(kStubClass) + L"\\shell\\open\\command", L"\"" + stub + L"\" \"%1\"");
+    SetDefaultValue(key, kStubClass);
+}
+
+OpenLog::~OpenLog() {
+    std::wstring key = ClassesKey(Widen(extension_));
+    if (hadClass_) {
+        SetDefaultValue(key, previousClass_);
+    } else {
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
+    }
+    SetEnvironmentVariableW(L"QUENBY_OPEN_LOG", nullptr);
+    DeleteFileW(Widen(log_).c_str());
+}
+
+std::vector<std::string> OpenLog::Paths() const {
+    std::vector<std::string> paths;
+    FILE* file = _wfopen(Widen(log_).c_str(), L"rb");
+    if (!file) {
+        return paths;
+    }
+    char line[2048];
+    while (fgets(line, sizeof line, file)) {
+        std::string path = line;
+        while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) {
+            path.pop_back();
+        }
+        if (!path.empty()) {
+            paths.push_back(path);
+        }
+    }
+    fclose(file);
+    return paths;
+}
 
 bool HaveDisplay() {
     const char* display = getenv("DISPLAY");
@@ -437,6 +587,11 @@ Image CaptureWindow(HWND window) {
 
 Image CaptureClient(HWND window) {
     RaiseWindow(window);
+    return CaptureClientAsShown(window);
+}
+
+Image CaptureClientAsShown(HWND window) {
+    WaitForIdle(window);
     RECT client = {};
     GetClientRect(window, &client);
     POINT topLeft = ClientToScreenPoint(window, 0, 0);
@@ -552,8 +707,18 @@ bool RunUnixShell(const std::string& command, int timeoutMs) {
     return atoi(status) == 0 && status[0] == '0';
 }
 
+std::string MoveCommand(POINT screenPoint) {
+    // --sync waits for the pointer to move, which it never does when it is
+    // there already.
+    POINT now;
+    if (GetCursorPos(&now) && now.x == screenPoint.x && now.y == screenPoint.y) {
+        return "mousemove " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
+    }
+    return "mousemove --sync " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
+}
+
 bool MoveMouseTo(POINT screenPoint) {
-    return Xdotool("mousemove --sync " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y));
+    return Xdotool(MoveCommand(screenPoint));
 }
 
 bool ClickAt(POINT screenPoint, int button) {

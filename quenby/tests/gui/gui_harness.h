@@ -37,6 +37,52 @@ std::string ScreenshotFolder();
 std::string SettingsFilePath();
 void RemoveSettingsFile();
 
+// --- Files ---------------------------------------------------------------
+
+// A recycle bin of the test's own. Wine moves what is deleted to the
+// recycle bin into $XDG_DATA_HOME/Trash (and deletes outright when that
+// folder is missing): this makes the folder in a temporary place and points
+// XDG_DATA_HOME of this process there, so programs started afterwards use
+// it too. The variable is put back when the object goes.
+class TestTrash {
+  public:
+    TestTrash();
+    ~TestTrash();
+    TestTrash(const TestTrash&) = delete;
+    TestTrash& operator=(const TestTrash&) = delete;
+
+    // The Unix paths the trashed files came from, in the order they were
+    // put into the trash.
+    std::vector<std::string> OriginalPaths() const;
+
+  private:
+    std::string root_;  // Windows path of the data folder
+    std::wstring previous_;
+    bool hadPrevious_ = false;
+};
+
+// Makes the prefix open files of an extension (".jpg") with a stub program
+// that notes every path it is given in a log and ends at once, instead of
+// Wine's own viewer. The log is named by QUENBY_OPEN_LOG in this process's
+// environment, so programs started afterwards use it too. The association
+// that was there before is put back when the object goes.
+class OpenLog {
+  public:
+    explicit OpenLog(const std::string& extension);
+    ~OpenLog();
+    OpenLog(const OpenLog&) = delete;
+    OpenLog& operator=(const OpenLog&) = delete;
+
+    // The paths opened so far, in order.
+    std::vector<std::string> Paths() const;
+
+  private:
+    std::string extension_;
+    std::string log_;
+    std::wstring previousClass_;
+    bool hadClass_ = false;
+};
+
 // --- Waiting -------------------------------------------------------------
 
 // Polls condition until it holds or timeoutMs passed; true when it held.
@@ -120,6 +166,10 @@ void RaiseWindow(HWND window);
 // area. The window is raised first; it must be on screen.
 Image CaptureWindow(HWND window);
 Image CaptureClient(HWND window);
+// The client area as the screen shows it now, without raising or
+// repainting first: for looks that a repaint would not draw (a button under
+// the pointer). The window must be uncovered already.
+Image CaptureClientAsShown(HWND window);
 // The pixels within tolerance (per channel) of the colour.
 int CountPixels(const Image& image, Rgb colour, int tolerance = 0);
 bool SimilarColour(Rgb a, Rgb b, int tolerance);
@@ -142,6 +192,8 @@ bool RunUnixShell(const std::string& command, int timeoutMs = 60000);
 // The Unix path of a Windows path of the prefix, or empty.
 std::string UnixPath(const std::string& windowsPath);
 bool MoveMouseTo(POINT screenPoint);
+// The xdotool words that move the pointer there and wait until it is.
+std::string MoveCommand(POINT screenPoint);
 // Raises the window under the point, then moves there and clicks.
 bool ClickAt(POINT screenPoint, int button = 1);
 // xdotool key names, such as "alt+F4", "Return", "ctrl+a".
