@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 #include "quenby/lists/result_list.h"
 
 // What the list views need from the rest of the program. The shell fills
@@ -18,6 +20,24 @@ struct ListViewServices {
     HFONT (*makeListFont)();
     // Deletes both list fonts; the result list view does it when destroyed.
     void (*deleteListFonts)();
+    // A toolbar command by position (5 is View, the double click's); the
+    // handler's answer.
+    int (*executeToolCommand)(int position);
+    // The result list's command menu and the group list's menu for one
+    // picture, at a point of the owner's client area.
+    void (*showCommandMenu)(HWND owner, int x, int y);
+    void (*showGroupMenu)(HWND owner, int x, int y, const char* picturePath);
+    // Opens a file with its associated program; 1 when it was opened.
+    int (*openWithShell)(const char* path);
+    // Shows the members of the group of a reference picture in the result
+    // list, of all groups for "".
+    void (*selectGroup)(const char* path);
+    // The search panel's default command, which Enter in a list runs.
+    void (*runDefaultCommand)();
+    // A file size with its unit and a write time stamp as a local date,
+    // for the hover text.
+    void (*formatSizeText)(char* text, int size, uint32_t bytes);
+    void (*formatDateText)(int32_t stamp, char* text, int size);
 };
 
 void SetListViewServices(const ListViewServices& services);

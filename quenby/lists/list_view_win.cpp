@@ -3,6 +3,7 @@
 #include "outside/bitmill/bitmill.h"
 #include "outside/relaykit/relaykit.h"
 #include "outside/toolbelt/toolbelt.h"
+#include "quenby/lists/list_input.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_paint.h"
 #include "quenby/lists/list_services.h"
@@ -38,6 +39,7 @@ LRESULT OnCreate(ResultList* list, HWND view) {
     list->barPosition = list->barLast = list->barPage = 0;
     list->interaction.doubleClick = 0;
     list->interaction.captured = 0;
+    AcceptListDrops(view);
     list->tolvoWindow = LinkViewToTolvo(view);
     BitMillSetBackgroundColor(GetSysColor(COLOR_WINDOW));
     FlashWaitCursor();
@@ -45,6 +47,7 @@ LRESULT OnCreate(ResultList* list, HWND view) {
 }
 
 LRESULT OnDestroy(ResultList* list, HWND view) {
+    UnacceptListDrops(view);
     DetachTolvo(view, static_cast<HWND>(list->tolvoWindow));
     list->tolvoWindow = nullptr;
     VexVMEpilogue(view);
@@ -89,6 +92,16 @@ LRESULT OnMouseWheel(ResultList* list, HWND view, WPARAM wParam) {
     int code = (delta <= 0 ? SB_LINEDOWN : SB_LINEUP) | 0x10000;
     ScrollMessageProc(view, SB_VERT, code, OnScrollPosition, list, 1, 0);
     return 1;
+}
+
+// Pointer messages carry signed client coordinates: a captured pointer may
+// lie above or left of the view.
+int ClientX(LPARAM lParam) {
+    return static_cast<short>(LOWORD(lParam));
+}
+
+int ClientY(LPARAM lParam) {
+    return static_cast<short>(HIWORD(lParam));
 }
 
 }  // namespace
@@ -142,6 +155,19 @@ LRESULT ListViewProc(ResultList* list, HWND view, UINT message, WPARAM wParam, L
             return OnMouseWheel(list, view, wParam);
         case kTolvoReply:
             return OnTolvoReply(list, view, wParam, lParam);
+        case WM_KEYDOWN:
+            if (OnListKeyDown(list, view, wParam))
+                return 1;
+            break;
+        case WM_MOUSEMOVE:
+            return OnListMouseMove(list, view, wParam, ClientX(lParam), ClientY(lParam));
+        case WM_LBUTTONDOWN:
+            return OnListLeftButtonDown(list, view, wParam, ClientX(lParam), ClientY(lParam));
+        case WM_LBUTTONUP:
+            return OnListLeftButtonUp(list, view, wParam, ClientX(lParam), ClientY(lParam));
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            return OnListOtherButtonUp(list, view, message == WM_RBUTTONUP, wParam, ClientX(lParam), ClientY(lParam));
     }
     return DefWindowProcA(view, message, wParam, lParam);
 }

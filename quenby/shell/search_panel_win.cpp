@@ -3,14 +3,18 @@
 #include <commctrl.h>
 
 #include "quenby/commands/file_commands.h"
+#include "quenby/commands/popup_menus.h"
 #include "quenby/commands/screen.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/lists/tolvo_link.h"
+#include "quenby/shell/date_text.h"
 #include "quenby/shell/dialog_templates.h"
+#include "quenby/shell/group_selection.h"
 #include "quenby/shell/hosted_window.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/panel_layout.h"
 #include "quenby/shell/search_run.h"
+#include "quenby/shell/size_text.h"
 #include "quenby/shell/sort_boxes.h"
 #include "quenby/shell/startup_values.h"
 #include "quenby/shell/tab_switch.h"
@@ -44,7 +48,18 @@ void ReportListCount(ListKind kind, int count) {
     }
 }
 
-// The list views report their counts and hover texts to this panel.
+void FormatSizeInLanguage(char* text, int size, uint32_t bytes) {
+    FormatSizeText(text, size, bytes, IsJapaneseInterface());
+}
+
+// Enter in a list view: the panel's default command, posted like Enter in
+// the fields, so a run does not start inside the list's key handling.
+void RunDefaultCommand() {
+    PostMessageW(gPanel.panel, WM_COMMAND, MAKEWPARAM(kStartStopButton, BN_CLICKED), 0);
+}
+
+// The list views report their counts and hover texts to this panel and
+// reach the toolbar, the menus and the file commands through it.
 void ConnectListViews() {
     ListViewServices services = {};
     services.reportCount = ReportListCount;
@@ -52,6 +67,14 @@ void ConnectListViews() {
     services.refreshToolButtons = RefreshToolButtons;
     services.makeListFont = MakeListFont;
     services.deleteListFonts = DeleteListFonts;
+    services.executeToolCommand = ExecuteToolCommand;
+    services.showCommandMenu = ShowCommandMenu;
+    services.showGroupMenu = ShowGroupMenu;
+    services.openWithShell = OpenWithShell;
+    services.selectGroup = SelectGroup;
+    services.runDefaultCommand = RunDefaultCommand;
+    services.formatSizeText = FormatSizeInLanguage;
+    services.formatDateText = FormatDateText;
     SetListViewServices(services);
     SetCommandStatusLine(ShowStatusText);
     // Each list view starts its own Tolvo from the program folder.

@@ -68,8 +68,12 @@ std::vector<std::string> ReadMenu(HWND menuWindow) {
     return items;
 }
 
-// Keys posted to the menu's thread, which its tracking loop reads.
+// Keys posted to the menu's thread, which its tracking loop reads. A sent
+// message is answered only once that loop takes messages, so the keys
+// never come before it.
 void PostKeys(HWND window, const std::vector<WPARAM>& keys) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
     for (WPARAM key : keys) {
         PostMessageW(window, WM_KEYDOWN, key, 0);
         PostMessageW(window, WM_KEYUP, key, 0);

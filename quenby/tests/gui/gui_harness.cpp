@@ -220,10 +220,6 @@ Image CaptureScreenRect(const RECT& rect) {
 
 }  // namespace
 
-std::string UnixPath(const std::string& windowsPath) {
-    return UnixPathOf(Widen(windowsPath));
-}
-
 TestTrash::TestTrash() {
     wchar_t folder[MAX_PATH] = {};
     wchar_t name[MAX_PATH] = {};
@@ -591,6 +587,11 @@ Image CaptureWindow(HWND window) {
 
 Image CaptureClient(HWND window) {
     RaiseWindow(window);
+    return CaptureClientAsShown(window);
+}
+
+Image CaptureClientAsShown(HWND window) {
+    WaitForIdle(window);
     RECT client = {};
     GetClientRect(window, &client);
     POINT topLeft = ClientToScreenPoint(window, 0, 0);
@@ -659,6 +660,10 @@ std::string SaveScreenshot(HWND window, const std::string& state) {
     return SavePng(CaptureWindow(window), path) ? path : std::string();
 }
 
+std::string UnixPath(const std::string& windowsPath) {
+    return UnixPathOf(Widen(windowsPath));
+}
+
 bool Xdotool(const std::string& arguments, int timeoutMs) {
     return RunUnixShell("xdotool " + arguments, timeoutMs);
 }
@@ -702,8 +707,18 @@ bool RunUnixShell(const std::string& command, int timeoutMs) {
     return atoi(status) == 0 && status[0] == '0';
 }
 
+std::string MoveCommand(POINT screenPoint) {
+    // --sync waits for the pointer to move, which it never does when it is
+    // there already.
+    POINT now;
+    if (GetCursorPos(&now) && now.x == screenPoint.x && now.y == screenPoint.y) {
+        return "mousemove " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
+    }
+    return "mousemove --sync " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
+}
+
 bool MoveMouseTo(POINT screenPoint) {
-    return Xdotool("mousemove --sync " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y));
+    return Xdotool(MoveCommand(screenPoint));
 }
 
 bool ClickAt(POINT screenPoint, int button) {

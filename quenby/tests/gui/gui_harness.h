@@ -39,9 +39,6 @@ void RemoveSettingsFile();
 
 // --- Files ---------------------------------------------------------------
 
-// The Unix path of a Windows path, by Wine's own mapping; empty when none.
-std::string UnixPath(const std::string& windowsPath);
-
 // A recycle bin of the test's own. Wine moves what is deleted to the
 // recycle bin into $XDG_DATA_HOME/Trash (and deletes outright when that
 // folder is missing): this makes the folder in a temporary place and points
@@ -169,6 +166,10 @@ void RaiseWindow(HWND window);
 // area. The window is raised first; it must be on screen.
 Image CaptureWindow(HWND window);
 Image CaptureClient(HWND window);
+// The client area as the screen shows it now, without raising or
+// repainting first: for looks that a repaint would not draw (a button under
+// the pointer). The window must be uncovered already.
+Image CaptureClientAsShown(HWND window);
 // The pixels within tolerance (per channel) of the colour.
 int CountPixels(const Image& image, Rgb colour, int tolerance = 0);
 bool SimilarColour(Rgb a, Rgb b, int tolerance);
@@ -188,7 +189,11 @@ bool Xdotool(const std::string& arguments, int timeoutMs = 10000);
 // Runs a command line with /bin/sh on the Unix side and waits for it to end;
 // true when it succeeded. Paths in it are Unix paths (UnixPath).
 bool RunUnixShell(const std::string& command, int timeoutMs = 60000);
+// The Unix path of a Windows path of the prefix, or empty.
+std::string UnixPath(const std::string& windowsPath);
 bool MoveMouseTo(POINT screenPoint);
+// The xdotool words that move the pointer there and wait until it is.
+std::string MoveCommand(POINT screenPoint);
 // Raises the window under the point, then moves there and clicks.
 bool ClickAt(POINT screenPoint, int button = 1);
 // xdotool key names, such as "alt+F4", "Return", "ctrl+a".

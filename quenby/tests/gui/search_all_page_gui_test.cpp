@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include <string>
 
@@ -21,6 +24,7 @@ constexpr int kResultBox = 1005;
 constexpr int kStatusLine = 1011;
 constexpr int kTabControl = 1246;
 constexpr int kGroupCountText = 1248;
+constexpr int kPixelSizeText = 1003;
 constexpr int kGroupListPlaceholder = 1008;
 constexpr int kResultListPlaceholder = 1241;
 constexpr int kSearchTimeoutMs = 120000;
@@ -84,9 +88,6 @@ class SearchAllPage : public ::testing::Test {
         ASSERT_TRUE(gui::WaitUntil([&] { return Panel() != nullptr; }));
         gui::WaitForIdle(mainWindow);
         RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
-        // The pointer leaves first: a move to where it already is would wait
-        // for a motion that never comes.
-        ASSERT_TRUE(gui::Xdotool("mousemove 1 1"));
         ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (rect.right - rect.left) * 3 / 4, rect.top + 10}));
         ASSERT_TRUE(gui::WaitUntil([&] { return GroupList() != nullptr; }));
     }
@@ -105,6 +106,37 @@ class SearchAllPage : public ::testing::Test {
     int Groups() const { return CountIn(gui::TextOf(GetDlgItem(Page(), kGroupCountText))); }
     bool Running() const { return gui::TextOf(GetDlgItem(Panel(), kStartStop)) == "Stop"; }
 
+    // Whether the group list draws the selection frame around cell index:
+    // the frame's left edge is not in the window colour.
+    bool Framed(int index) {
+        gui::WaitForIdle(mainWindow);
+        gui::Image shown = gui::CaptureClient(GroupList());
+        return !gui::SimilarColour(shown.At(kCellMargin, index * kRowHeight + kCellMargin + 20),
+                                   gui::SystemColour(COLOR_WINDOW), 8);
+    }
+
+    void ClickTab(int tab) {
+        RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
+        int width = rect.right - rect.left;
+        ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10}));
+        gui::WaitForIdle(mainWindow);
+    }
+
+    // What the window shows once the thumbnails arriving meanwhile have been
+    // drawn: two captures in a row that agree.
+    gui::Image SettledCapture(HWND window) {
+        gui::Image last = gui::CaptureClient(window);
+        for (int i = 0; i < 40; i++) {
+            Sleep(150);
+            gui::Image now = gui::CaptureClient(window);
+            if (now.rgb == last.rgb) {
+                return now;
+            }
+            last = now;
+        }
+        return last;
+    }
+
     void StartSearch() { PostMessageA(GetDlgItem(Panel(), kStartStop), BM_CLICK, 0, 0); }
     void WaitForTheEnd() {
         ASSERT_TRUE(
@@ -120,9 +152,10 @@ class SearchAllPage : public ::testing::Test {
         HWND list = GroupList();
         RECT client;
         GetClientRect(list, &client);
+        // The right edge of the first cell lies outside its picture: the gap
+        // beside the cells.
         POINT point = index >= 0 ? POINT{kCellWidth / 2, index * kRowHeight + kCellWidth / 2}
-                                 : POINT{kCellWidth / 2, client.bottom - 4};
-        ASSERT_TRUE(gui::Xdotool("mousemove 1 1"));
+                                 : POINT{kCellWidth - 2, kCellWidth / 2};
         ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(list, point.x, point.y)));
         gui::WaitForIdle(mainWindow);
     }
@@ -146,9 +179,7 @@ TEST_F(SearchAllPage, ASearchOverPhotographsListsTheirGroups) {
     gui::SaveScreenshot(mainWindow, "photographs");
 }
 
-// The two tests below need the group list's release handling, which asks
-// for the group under the pointer; they run once the lists take the mouse.
-TEST_F(SearchAllPage, DISABLED_TheGroupListPicksTheGroupShown) {
+TEST_F(SearchAllPage, TheGroupListPicksTheGroupShown) {
     CopyPhotographs({"sunset", "lagoon", "ember"});
     Launch(dir.Child("sunset.jpg"));
     StartSearch();
@@ -166,9 +197,9 @@ TEST_F(SearchAllPage, DISABLED_TheGroupListPicksTheGroupShown) {
     // shows (the frame of a result picked in it) stays as it is.
     ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(ResultList(), kCellWidth / 2, kCellWidth / 2)));
     gui::WaitForIdle(mainWindow);
-    gui::Image before = gui::CaptureClient(ResultList());
+    gui::Image before = SettledCapture(ResultList());
     ReleaseInGroupList(0);
-    gui::Image after = gui::CaptureClient(ResultList());
+    gui::Image after = SettledCapture(ResultList());
     EXPECT_EQ(first, Results());
     EXPECT_TRUE(before.rgb == after.rgb);
 
@@ -181,9 +212,70 @@ TEST_F(SearchAllPage, DISABLED_TheGroupListPicksTheGroupShown) {
     EXPECT_EQ(all, Results());
 }
 
+TEST_F(SearchAllPage, TheChosenGroupIsMarkedAgainWhenThePageComesBack) {
+    CopyPhotographs({"sunset", "lagoon", "ember"});
+    Launch(dir.Child("sunset.jpg"));
+    StartSearch();
+    WaitForTheEnd();
+    ASSERT_TRUE(gui::WaitUntil([&] { return Groups() == 3; })) << Groups();
+    ReleaseInGroupList(1);
+    ASSERT_EQ(2, Results());
+    EXPECT_TRUE(Framed(1));
+    EXPECT_FALSE(Framed(0));
+
+    ClickTab(0);
+    ASSERT_TRUE(gui::WaitUntil([&] { return GroupList() == nullptr; }));
+    ClickTab(1);
+    ASSERT_TRUE(gui::WaitUntil([&] { return GroupList() != nullptr && Groups() == 3; })) << Groups();
+    EXPECT_EQ(2, Results());
+    EXPECT_TRUE(gui::WaitUntil([&] { return Framed(1); }, 3000));
+    EXPECT_FALSE(Framed(0));
+    gui::SaveScreenshot(mainWindow, "marked-again");
+}
+
+// "Change Source Image" of the group menu, on the search-all tab, shows the
+// picture on the source-image tab.
+TEST_F(SearchAllPage, TheGroupMenuMakesAReferenceTheSourceOnTheSourceTab) {
+    CopyPhotographs({"sunset", "lagoon"});
+    Launch(dir.Child("sunset.jpg"));
+    StartSearch();
+    WaitForTheEnd();
+    ASSERT_TRUE(gui::WaitUntil([&] { return Groups() == 2; })) << Groups();
+    ReleaseInGroupList(0);
+    ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(GroupList(), kCellWidth / 2, kCellWidth / 2), 3));
+    HWND menu = nullptr;
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window && !menu;
+             window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == program.ProcessId() && IsWindowVisible(window)) {
+                menu = window;
+            }
+        }
+        return menu != nullptr;
+    }));
+    gui::SaveScreenshot(menu, "group-menu");
+    ASSERT_TRUE(gui::PressKeys("Down Return"));
+    HWND tabs = GetDlgItem(Panel(), kTabControl);
+    ASSERT_TRUE(gui::WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 0; }));
+    // The title is the chosen reference picture's path alone.
+    std::string title;
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        title = gui::TextOf(mainWindow);
+        return title.rfind(dir.path() + "\\", 0) == 0;
+    })) << title;
+    EXPECT_TRUE(FileExists(title));
+    HWND page = Page();
+    ASSERT_NE(nullptr, page);
+    std::string size = gui::TextOf(GetDlgItem(page, kPixelSizeText));
+    EXPECT_TRUE(size == "640 x 480" || size == "320 x 240") << size;
+    gui::SaveScreenshot(mainWindow, "changed-source");
+}
+
 // The group chosen while the search runs stays the one shown: later groups
 // are stored but not listed until the choice changes back.
-TEST_F(SearchAllPage, DISABLED_DuringASearchTheChosenGroupShowsOnlyWhatIsStored) {
+TEST_F(SearchAllPage, DuringASearchTheChosenGroupShowsOnlyWhatIsStored) {
     const int kGroups = 160;
     for (int g = 0; g < kGroups; g++) {
         std::string picture = GroupPicture(g);

@@ -116,15 +116,12 @@ class SourcePage : public ::testing::Test {
     void ClickTab(int tab) {
         RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
         int width = rect.right - rect.left;
-        ASSERT_TRUE(gui::Xdotool("mousemove 1 1"));
         ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10}));
         gui::WaitForIdle(mainWindow);
     }
 
-    // A real click on the source view. The pointer leaves first: a move to
-    // where it already is would wait for a motion that never comes.
+    // A real click on the source view.
     void ClickView(int x, int y, int button) {
-        ASSERT_TRUE(gui::Xdotool("mousemove 1 1"));
         ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(FindView(), x, y), button));
     }
 
