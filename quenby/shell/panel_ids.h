@@ -7,7 +7,8 @@ enum PanelControlId {
     kSeparatorLine = 1000,
     kPixelSizeText = 1003,
     kFileSizeText = 1004,
-    kResultGroupBox = 1005,  // on the source page: the date text
+    kResultGroupBox = 1005,
+    kSourceDateText = 1005,  // the same id on the source page
     kPagePlaceholder = 1008,
     kSortOrderBox = 1009,
     kSortDirectionBox = 1010,

@@ -22,6 +22,7 @@ constexpr UiText kChooserTitle = {"Reference", "参照フォルダ"};
 constexpr UiText kSourceTabText = {"Source image", "検索元画像"};
 constexpr UiText kSearchAllTabText = {"Search All images", "すべての画像検索"};
 constexpr UiText kImageSearchText = {"Image search", "画像検索"};
+constexpr UiText kSourceDialogTitle = {"Source image", "検索元画像"};
 
 constexpr UiText kSortOrderTexts[] = {
     {"Name-Order", "名前順"}, {"Date-Order", "日付順"},  {"Extent-Order", "拡張子順"}, {"Size-Order", "サイズ順"},

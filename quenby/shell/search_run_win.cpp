@@ -123,8 +123,13 @@ void RunSearch() {
     int result;
     if (CurrentTabIndex() == kSourceTab) {
         ReleaseTabHits(kSourceTab);
-        result = LKLikeness(GetSearchTab(kSourceTab)->path, folder, subfolders, rate,
-                            static_cast<unsigned>(gRun.nextCount), rotations, OnHit, OnProgress, gRun.mode);
+        // The source picture may change while the run pumps messages (a
+        // file dropped on the source view); the run keeps the one it began
+        // with.
+        char source[kPathBufferSize];
+        snprintf(source, sizeof source, "%s", GetSearchTab(kSourceTab)->path);
+        result = LKLikeness(source, folder, subfolders, rate, static_cast<unsigned>(gRun.nextCount), rotations, OnHit,
+                            OnProgress, gRun.mode);
     } else {
         GroupListClear();
         ReleaseTabHits(kSearchAllTab);

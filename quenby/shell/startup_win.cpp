@@ -15,6 +15,7 @@
 #include "quenby/shell/main_window.h"
 #include "quenby/shell/settings.h"
 #include "quenby/shell/settings_store.h"
+#include "quenby/shell/source_page.h"
 #include "quenby/shell/startup_values.h"
 
 namespace {
@@ -115,6 +116,7 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
         return 0;
     }
     SetCommandOwnerWindow(window);
+    SetSourceChangeHandler(SetSourcePicture);
     ShowWindow(window, Settings().mainMaximum ? SW_MAXIMIZE : SW_SHOW);
     UpdateWindow(window);
     int exitCode = RunMessageLoop();

@@ -111,6 +111,9 @@ TEST_F(SearchPanelTest, StartListsTheHits) {
     // itself is not compared.
     EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 1 files )"; }))
         << TextOf(kResultBox);
+    // The thumbnail cache that showing the source wrote beside it is no
+    // candidate.
+    EXPECT_TRUE(FileExists(dir.Child("ZR.ZRSN")));
     EXPECT_EQ("2 / 2", TextOf(kProgressText));
     EXPECT_EQ("Start", TextOf(kStartStop));
     gui::SaveScreenshot(mainWindow, "after");

@@ -46,7 +46,8 @@ TEST_F(Startup, OpensTheMainWindowAndWritesTheSettingsWhenClosed) {
     HWND window = Start({"x", "C:\\pics\\a.jpg", "TRUE"});
     ASSERT_NE(nullptr, window);
     EXPECT_EQ("QuenbyClass", gui::ClassOf(window));
-    EXPECT_EQ(0u, gui::TextOf(window).find("Quenby"));
+    // The source page, made last, names the source picture in the title.
+    EXPECT_EQ("画像検索 - C:\\pics\\a.jpg", gui::TextOf(window));
     // Without a settings file the window has the default geometry.
     RECT rect = gui::ScreenRectOf(window);
     EXPECT_EQ(100, rect.left);
@@ -151,7 +152,7 @@ TEST_F(Startup, AJapaneseSourcePathReachesTheTitleWhole) {
     // arrives whole and shows through the wide-character calls.
     HWND window = Start({"x", "C:\\写真\\夏の海.jpg", "True"});
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ("Quenby - C:\\写真\\夏の海.jpg", gui::TextOf(window));
+    EXPECT_EQ("画像検索 - C:\\写真\\夏の海.jpg", gui::TextOf(window));
     gui::SaveScreenshot(window, "japanese-path");
     ASSERT_TRUE(program_.CloseWindowAndWait(window));
 }
