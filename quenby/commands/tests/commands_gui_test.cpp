@@ -131,20 +131,32 @@ void CALLBACK RunTimerOnce(HWND window, UINT, UINT_PTR id, DWORD) {
     gDuringTimer();
 }
 
-void PumpFor(int ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < static_cast<DWORD>(ms)) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-        Sleep(5);
-    }
+// Handles every message waiting in this thread's queue.
+void PumpWaiting() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+// Moves the pointer to the screen's bottom-right corner, far from where the
+// menus of these tests open, and waits until Wine has it there. A menu that
+// opens under the pointer highlights the item there, and the posted keys
+// would then move on from that item instead of from the top.
+bool MovePointerAwayFromTheMenus() {
+    POINT away = {GetSystemMetrics(SM_CXSCREEN) - 10, GetSystemMetrics(SM_CYSCREEN) - 10};
+    return gui::MoveMouseTo(away) && gui::WaitUntil([away] {
+               POINT now;
+               return GetCursorPos(&now) && now.x == away.x && now.y == away.y;
+           });
 }
 
 class CommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QUENBY_REQUIRE_DISPLAY();
+        // Before the owner is made, so that it never has the pointer over it
+        // and no mouse message waits in the queue for the menu loop.
+        ASSERT_TRUE(MovePointerAwayFromTheMenus());
         InitImageStore(GetModuleHandleA(nullptr));
         SetCommandLanguage(0);
         SetToolLabels();
@@ -308,7 +320,7 @@ TEST_F(CommandsTest, GroupMenuChangesTheSourceOnlyAfterItsHandlerReturned) {
     }
     EXPECT_EQ((std::vector<std::string>{"Change Source Image=1", "-", "Delete=2", "-", "Cancel=0"}), seen);
     EXPECT_EQ(0, gChanges);  // posted, not yet carried out
-    PumpFor(200);
+    PumpWaiting();
     EXPECT_EQ(1, gChanges);
     EXPECT_EQ(paths[1], gChangedTo);
 }

@@ -708,13 +708,13 @@ bool RunUnixShell(const std::string& command, int timeoutMs) {
 }
 
 std::string MoveCommand(POINT screenPoint) {
-    // --sync waits for the pointer to move, which it never does when it is
-    // there already.
-    POINT now;
-    if (GetCursorPos(&now) && now.x == screenPoint.x && now.y == screenPoint.y) {
-        return "mousemove " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
-    }
-    return "mousemove --sync " + std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
+    // --sync waits until the pointer has moved, and so for ever when it is
+    // there already. Wine cannot tell whether it is: its idea of the pointer
+    // lags behind the X server's while a program is busy. A step to the
+    // neighbouring pixel first makes the synchronised move always a move.
+    POINT step = {screenPoint.x > 0 ? screenPoint.x - 1 : screenPoint.x + 1, screenPoint.y};
+    return "mousemove " + std::to_string(step.x) + " " + std::to_string(step.y) + " mousemove --sync " +
+           std::to_string(screenPoint.x) + " " + std::to_string(screenPoint.y);
 }
 
 bool MoveMouseTo(POINT screenPoint) {

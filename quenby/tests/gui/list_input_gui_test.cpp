@@ -185,7 +185,7 @@ TEST_F(ListInputTest, ABandDraggedBelowTheViewScrollsOneRowPerMove) {
     GetClientRect(view, &client);
     POINT start = Corner(1);
     POINT below = gui::ClientToScreenPoint(view, 160, client.bottom + 20);
-    std::string moves = "mousemove --sync " + std::to_string(start.x) + " " + std::to_string(start.y) + " mousedown 1";
+    std::string moves = gui::MoveCommand(start) + " mousedown 1";
     for (int i = 0; i < 3; i++) {
         moves += " sleep 0.2 mousemove " + std::to_string(below.x) + " " + std::to_string(below.y + i);
     }
