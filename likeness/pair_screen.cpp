@@ -242,22 +242,6 @@ ScreenSums SumScreenCells(const ScreenCells& reference, const ScreenCells& candi
     return sums;
 }
 
-bool PairMayReach(const ScreenTurn* turns,
-                  int turnCount,
-                  const ScreenCells& candidate,
-                  int candidateWidth,
-                  int candidateHeight,
-                  double threshold,
-                  bool power) {
-    double wholeScore;
-    for (int t = 0; t < turnCount; ++t) {
-        if (TurnMayReach(turns[t], candidate, candidateWidth, candidateHeight, threshold, power, &wholeScore)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 ScreenAnswer DecidePair(const ScreenTurn* turns,
                         int turnCount,
                         const ScreenCells& candidate,
@@ -276,4 +260,14 @@ ScreenAnswer DecidePair(const ScreenTurn* turns,
         }
     }
     return answer;
+}
+
+bool PairMayReach(const ScreenTurn* turns,
+                  int turnCount,
+                  const ScreenCells& candidate,
+                  int candidateWidth,
+                  int candidateHeight,
+                  double threshold,
+                  bool power) {
+    return DecidePair(turns, turnCount, candidate, candidateWidth, candidateHeight, threshold, power) != kScreenBelow;
 }

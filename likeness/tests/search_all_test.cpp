@@ -8,6 +8,7 @@
 #include "likeness/signature_expand.h"
 #include "likeness/signature_types.h"
 #include "likeness/similarity.h"
+#include "likeness/tests/collection_fixture.h"
 #include "likeness/tests/measure_fixtures.h"
 #include "likeness/tests/picture_files.h"
 #include "likeness/tests/plain_grouping.h"
@@ -15,10 +16,6 @@
 #include "testsupport/test_support.h"
 
 namespace {
-
-void Collect(const char* path, double whiteScore, const StoredSignature& s) {
-    ASSERT_EQ(1, CollectImage(path, whiteScore, 1, 64, 64, 2, s.palette, s.map, nullptr, nullptr));
-}
 
 // A picture of its own for every number, and its near copies for every
 // shade: bands of colours that depend on n, lightened by shade.
@@ -51,16 +48,7 @@ std::vector<PlainPicture> CollectedPictures() {
     return pictures;
 }
 
-// Every test starts with an empty record and collection and leaves the
-// collection empty, whatever its assertions found.
-class Grouping : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ResetRecord();
-        EmptyCollection();
-    }
-    void TearDown() override { EmptyCollection(); }
-};
+using Grouping = CollectionTest;
 
 }  // namespace
 
@@ -108,13 +96,7 @@ TEST_F(Grouping, GroupsEqualThePlainPass) {
             std::vector<RunRecord::Group> plain = PlainGroups(pictures, forms, mode, &plainProgress);
 
             ResetRecord();
-            for (const PlainPicture& p : pictures) {
-                const SignatureEntry& e = p.entry;
-                bool grey = (e.flags & kSignatureHasGrey) != 0;
-                ASSERT_EQ(1, CollectImage(p.path.c_str(), p.whiteScore, e.writeTime, e.width, e.height,
-                                          static_cast<int>(e.flags), e.colour.palette, e.colour.map,
-                                          grey ? e.grey.palette : nullptr, grey ? e.grey.map : nullptr));
-            }
+            ASSERT_NO_FATAL_FAILURE(CollectAll(pictures));
             ASSERT_EQ(1, RunGroupingPass(forms, RecordGroup, RecordProgress, mode));
             const std::vector<RunRecord::Group>& fast = Record().groups;
             ASSERT_EQ(plain.size(), fast.size()) << "mode " << mode << " forms " << forms;

@@ -6,25 +6,12 @@
 
 #include "likeness/search_all.h"
 #include "likeness/similarity.h"
+#include "likeness/tests/collection_fixture.h"
 #include "likeness/tests/measure_fixtures.h"
 #include "likeness/tests/plain_grouping.h"
 #include "likeness/tests/search_fixture.h"
 
 namespace {
-
-void Collect(const char* path, double whiteScore, const StoredSignature& s) {
-    ASSERT_EQ(1, CollectImage(path, whiteScore, 1, 64, 64, 2, s.palette, s.map, nullptr, nullptr));
-}
-
-void CollectAll(const std::vector<PlainPicture>& pictures) {
-    for (const PlainPicture& p : pictures) {
-        const SignatureEntry& e = p.entry;
-        bool grey = (e.flags & kSignatureHasGrey) != 0;
-        ASSERT_EQ(1, CollectImage(p.path.c_str(), p.whiteScore, e.writeTime, e.width, e.height,
-                                  static_cast<int>(e.flags), e.colour.palette, e.colour.map,
-                                  grey ? e.grey.palette : nullptr, grey ? e.grey.map : nullptr));
-    }
-}
 
 // A copy of a signature with every palette channel moved by steps (kept
 // within 0 to 31): the same picture made brighter or darker.
@@ -38,14 +25,7 @@ StoredSignature Brightened(const StoredSignature& from, int steps) {
     return copy;
 }
 
-class Thorough : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ResetRecord();
-        EmptyCollection();
-    }
-    void TearDown() override { EmptyCollection(); }
-};
+using Thorough = CollectionTest;
 
 }  // namespace
 

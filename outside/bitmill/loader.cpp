@@ -179,6 +179,21 @@ void Put(T* out, T value) {
         *out = value;
 }
 
+// The outcomes the plain loaders answer: the file type and the loader flags.
+void PutTypeAndFlags(const LoadResult& result, int* fileType, int* loaderFlagA, int* loaderFlagB) {
+    Put(fileType, result.fileType);
+    Put(loaderFlagA, result.loaderFlagA);
+    Put(loaderFlagB, result.loaderFlagB);
+}
+
+// The outcomes the reducing loaders answer: the file type and the picture's
+// size before it was reduced.
+void PutTypeAndFullSize(const LoadResult& result, int* fileType, int* fullWidth, int* fullHeight) {
+    Put(fileType, result.fileType);
+    Put(fullWidth, result.fullWidth);
+    Put(fullHeight, result.fullHeight);
+}
+
 }  // namespace
 
 extern "C" {
@@ -187,9 +202,7 @@ BITMILL_API void* QUENBY_CALL
 RasFileLoadFirstData(const char* path, BitMillPollProc poll, int* fileType, int* loaderFlagA, int* loaderFlagB) {
     LoadResult result;
     void* block = LoadFirstPicture(path, poll, LoadRequest(), &result);
-    Put(fileType, result.fileType);
-    Put(loaderFlagA, result.loaderFlagA);
-    Put(loaderFlagB, result.loaderFlagB);
+    PutTypeAndFlags(result, fileType, loaderFlagA, loaderFlagB);
     return block;
 }
 
@@ -205,9 +218,7 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstData3(const char* path,
     void* block = LoadFirstPicture(path, poll, LoadRequest(), &result);
     Put(horizontalResolution, result.xPelsPerMeter);
     Put(verticalResolution, result.yPelsPerMeter);
-    Put(fileType, result.fileType);
-    Put(loaderFlagA, result.loaderFlagA);
-    Put(loaderFlagB, result.loaderFlagB);
+    PutTypeAndFlags(result, fileType, loaderFlagA, loaderFlagB);
     Put(usesLzw, result.usesLzw);
     return block;
 }
@@ -224,9 +235,7 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReduced(const char* path,
     request.reduceHeight = minHeight > 0 ? minHeight : 1;
     LoadResult result;
     void* block = LoadFirstPicture(path, poll, request, &result);
-    Put(fileType, result.fileType);
-    Put(fullWidth, result.fullWidth);
-    Put(fullHeight, result.fullHeight);
+    PutTypeAndFullSize(result, fileType, fullWidth, fullHeight);
     return block;
 }
 
@@ -245,9 +254,7 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataReducedTo(const char* path,
     void* block = width > 0 && height > 0 && SizeWithinLimits(width, height, 24)
                       ? LoadFirstPicture(path, poll, request, &result)
                       : nullptr;
-    Put(fileType, result.fileType);
-    Put(fullWidth, result.fullWidth);
-    Put(fullHeight, result.fullHeight);
+    PutTypeAndFullSize(result, fileType, fullWidth, fullHeight);
     return block;
 }
 
@@ -268,9 +275,7 @@ BITMILL_API void* QUENBY_CALL RasFileLoadFirstDataFromVec(const char* path,
     void* block = LoadFirstPicture(path, poll, request, &result);
     Put(imageWidth, result.fullWidth);
     Put(imageHeight, result.fullHeight);
-    Put(fileType, result.fileType);
-    Put(loaderFlagA, result.loaderFlagA);
-    Put(loaderFlagB, result.loaderFlagB);
+    PutTypeAndFlags(result, fileType, loaderFlagA, loaderFlagB);
     if (!block || width <= 0 || height <= 0)
         return block;
     // Fit into the box, keeping the aspect ratio and never enlarging.

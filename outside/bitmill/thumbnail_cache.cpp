@@ -43,6 +43,13 @@ CacheHandle* FindHandle(OpenCaches& open, void* handle) {
     return nullptr;
 }
 
+// The handle, when it is one of the open handles and may write; null
+// otherwise.
+CacheHandle* FindWritableHandle(OpenCaches& open, void* handle) {
+    CacheHandle* h = FindHandle(open, handle);
+    return h && h->writable ? h : nullptr;
+}
+
 SamnairCache* FindCache(OpenCaches& open, const char* folder, const char* filePath) {
     for (SamnairCache* c = open.caches; c; c = c->next)
         if ((folder && CompareCacheNames(c->folder, folder) == 0) ||
@@ -176,8 +183,8 @@ BITMILL_API int QUENBY_CALL RasSamnairPut2(int /*options*/,
         return 0;
     OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
-    CacheHandle* h = FindHandle(open, handle);
-    if (!h || !h->writable)
+    CacheHandle* h = FindWritableHandle(open, handle);
+    if (!h)
         return 0;
     void* image = thumbnail;
     if (thumbnail && !takeThumbnail) {
@@ -221,8 +228,8 @@ BITMILL_API int QUENBY_CALL RasSamnairResetUseLZW(void* handle, const char* file
         return 0;
     OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
-    CacheHandle* h = FindHandle(open, handle);
-    if (!h || !h->writable)
+    CacheHandle* h = FindWritableHandle(open, handle);
+    if (!h)
         return 0;
     int position = 0;
     SamnairEntry* entry = FindSamnairEntry(h->cache, fileName, &position);
@@ -242,8 +249,8 @@ BITMILL_API int QUENBY_CALL RasSamnairDelete(void* handle, const char* fileName)
         return 0;
     OpenCaches& open = OpenCacheTable();
     std::lock_guard<std::mutex> guard(open.lock);
-    CacheHandle* h = FindHandle(open, handle);
-    if (!h || !h->writable)
+    CacheHandle* h = FindWritableHandle(open, handle);
+    if (!h)
         return 0;
     int position = 0;
     if (!FindSamnairEntry(h->cache, fileName, &position))

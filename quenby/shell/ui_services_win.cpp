@@ -43,6 +43,7 @@ HFONT MakeListFont() {
     if (!gEnglishListFont) {
         gEnglishListFont = CreateListFont(6, L"MS Sans Serif");
         if (!gEnglishListFont) {
+            // The same attempt once more on purpose: a failed creation is retried once before the lists go without.
             gEnglishListFont = CreateListFont(6, L"MS Sans Serif");
         }
     }
