@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -21,6 +22,7 @@ inline int ReadBmifUint16(const void* block, int offset) {
 }
 
 constexpr int kBmifHeaderSize = 40;
+constexpr int kBmifColourEntrySize = 4;
 constexpr int kBmifWidthOffset = 4;
 constexpr int kBmifHeightOffset = 8;
 constexpr int kBmifPlanesOffset = 12;
@@ -34,6 +36,13 @@ inline int32_t BmifHeight(const void* block) {
 }
 inline int BmifBitCount(const void* block) {
     return ReadBmifUint16(block, kBmifBitCountOffset);
+}
+
+// Bytes from the start of a block to its pixels: the header, then a colour
+// table of colourCount entries.
+inline size_t BmifPixelOffset(int colourCount) {
+    return static_cast<size_t>(kBmifHeaderSize) +
+           static_cast<size_t>(kBmifColourEntrySize) * static_cast<size_t>(colourCount);
 }
 
 // Bytes of one pixel row, padded to a multiple of 4.

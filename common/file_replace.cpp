@@ -1,4 +1,4 @@
-#include "quenby/shell/file_replace.h"
+#include "common/file_replace.h"
 
 #include <stdio.h>
 #include <string.h>

@@ -2,6 +2,7 @@
 #include <time.h>
 #include <windows.h>
 
+#include "common/ascii_case.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
 #include "folderkit/platform.h"
@@ -79,7 +80,5 @@ int IsFixedDriveRoot(const char* path) {
 }
 
 void FoldDriveLetter(char* path) {
-    if (path[0] >= 'A' && path[0] <= 'Z') {
-        path[0] = static_cast<char>(path[0] - 'A' + 'a');
-    }
+    path[0] = FoldAscii(path[0]);
 }

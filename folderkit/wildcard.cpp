@@ -2,9 +2,7 @@
 
 #include <string.h>
 
-static char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+#include "common/ascii_case.h"
 
 // Iterative matcher: on a mismatch it retries from the last '*', which keeps
 // it linear in practice and never recursive.

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 
 unsigned OpenExtraResults(ExtraResults* list, unsigned capacity) {
     list->items = nullptr;
@@ -16,15 +17,6 @@ unsigned OpenExtraResults(ExtraResults* list, unsigned capacity) {
         list->capacity = capacity;
     }
     return list->capacity;
-}
-
-static char* CopyText(const char* text) {
-    size_t size = strlen(text) + 1;
-    char* copy = static_cast<char*>(RasMalloc(size));
-    if (copy) {
-        memcpy(copy, text, size);
-    }
-    return copy;
 }
 
 void OfferExtraResult(ExtraResults* list, const char* path, double score) {
@@ -41,7 +33,7 @@ void OfferExtraResult(ExtraResults* list, const char* path, double score) {
         --list->count;
     }
     memmove(list->items + pos + 1, list->items + pos, (list->count - pos) * sizeof(LikenessMatch));
-    list->items[pos].path = CopyText(path);
+    list->items[pos].path = CopyTextToRasterHeap(path);
     list->items[pos].score = score;
     ++list->count;
 }

@@ -11,6 +11,7 @@
 #include "likeness/path_join.h"
 #include "likeness/signature_compute.h"
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 #include "outside/toolbelt/toolbelt.h"
 
 namespace {
@@ -18,16 +19,6 @@ namespace {
 constexpr int kFirstCacheCapacity = 8;
 // VexGetWindowsKind bit under which network folders keep their entries.
 constexpr int kKeepNetworkEntries = 0x20;
-
-// A RasMalloc copy of text, or null.
-char* CopyText(const char* text) {
-    size_t size = strlen(text) + 1;
-    char* copy = static_cast<char*>(RasMalloc(size));
-    if (copy) {
-        memcpy(copy, text, size);
-    }
-    return copy;
-}
 
 void FreeEntry(SignatureEntry* entry) {
     if (entry) {
@@ -60,8 +51,8 @@ FolderCache* OpenFolderCache(const char* cacheFilePath, const char* folder) {
         return nullptr;
     }
     memset(cache, 0, sizeof *cache);
-    cache->cacheFilePath = CopyText(cacheFilePath);
-    cache->folder = CopyText(folder);
+    cache->cacheFilePath = CopyTextToRasterHeap(cacheFilePath);
+    cache->folder = CopyTextToRasterHeap(folder);
     if (!cache->cacheFilePath || !cache->folder) {
         FreeFolderCache(cache);
         return nullptr;
@@ -72,7 +63,7 @@ FolderCache* OpenFolderCache(const char* cacheFilePath, const char* folder) {
     }
     if (length == 0) {
         RasFree(cache->folder);
-        cache->folder = CopyText(".");
+        cache->folder = CopyTextToRasterHeap(".");
         if (!cache->folder) {
             FreeFolderCache(cache);
             return nullptr;
@@ -105,25 +96,15 @@ int FindCacheEntry(const FolderCache* cache, const char* name, int* position) {
 }
 
 SignatureEntry* InsertCacheEntry(FolderCache* cache, int position, const char* name) {
-    if (cache->count == cache->capacity) {
-        int capacity = cache->capacity ? cache->capacity * 2 : kFirstCacheCapacity;
-        SignatureEntry** grown = static_cast<SignatureEntry**>(RasMalloc(sizeof(SignatureEntry*) * capacity));
-        if (!grown) {
-            return nullptr;
-        }
-        if (cache->count) {
-            memcpy(grown, cache->entries, sizeof(SignatureEntry*) * cache->count);
-        }
-        RasFree(cache->entries);
-        cache->entries = grown;
-        cache->capacity = capacity;
+    if (!GrowRasterTable(&cache->entries, cache->count, &cache->capacity, kFirstCacheCapacity)) {
+        return nullptr;
     }
     SignatureEntry* entry = static_cast<SignatureEntry*>(RasMalloc(sizeof(SignatureEntry)));
     if (!entry) {
         return nullptr;
     }
     memset(entry, 0, sizeof *entry);
-    entry->name = CopyText(name);
+    entry->name = CopyTextToRasterHeap(name);
     if (!entry->name) {
         RasFree(entry);
         return nullptr;
@@ -247,7 +228,7 @@ int CloseFolderCache(FolderCache* cache, const char* folder) {
     }
     int result = 1;
     if (!cache->folder && folder) {
-        cache->folder = CopyText(folder);
+        cache->folder = CopyTextToRasterHeap(folder);
     }
     if (cache->modified && cache->cacheFilePath && *cache->cacheFilePath && cache->folder && *cache->folder) {
         char dataTop[kPathBufferSize] = "";

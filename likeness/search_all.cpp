@@ -4,6 +4,7 @@
 
 #include "common/path_separator.h"
 
+#include "common/bmif_header.h"
 #include "common/file_replace.h"
 #include "likeness/candidate.h"
 #include "likeness/extra_results.h"
@@ -15,13 +16,14 @@
 #include "likeness/similarity.h"
 #include "likeness/temp_file.h"
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 
 namespace {
 
 constexpr int kWhiteSide = 32;
 constexpr double kScoreWindow = 1.0;
 constexpr unsigned kFirstCollectionCapacity = 8;
-constexpr unsigned kFirstGroupCapacity = 8;
+constexpr int kFirstGroupCapacity = 8;
 
 // Sorted by white-reference score, highest first. One run at a time.
 struct Collection {
@@ -64,21 +66,6 @@ StoredSignature* CopySignature(const uint8_t* palette, const uint8_t* map) {
     return copy;
 }
 
-int GrowCollection() {
-    unsigned capacity = gCollection.capacity ? gCollection.capacity * 2 : kFirstCollectionCapacity;
-    CollectedImage* grown = static_cast<CollectedImage*>(RasMalloc(sizeof(CollectedImage) * capacity));
-    if (!grown) {
-        return 0;
-    }
-    if (gCollection.count) {
-        memcpy(grown, gCollection.images, sizeof(CollectedImage) * gCollection.count);
-    }
-    RasFree(gCollection.images);
-    gCollection.images = grown;
-    gCollection.capacity = capacity;
-    return 1;
-}
-
 }  // namespace
 
 int QUENBY_CALL CollectImage(const char* path,
@@ -91,7 +78,7 @@ int QUENBY_CALL CollectImage(const char* path,
                              const uint8_t* colourMap,
                              const uint8_t* greyPalette,
                              const uint8_t* greyMap) {
-    if (gCollection.count == gCollection.capacity && !GrowCollection()) {
+    if (!GrowRasterTable(&gCollection.images, gCollection.count, &gCollection.capacity, kFirstCollectionCapacity)) {
         return 0;
     }
     CollectedImage* images = gCollection.images;
@@ -99,11 +86,7 @@ int QUENBY_CALL CollectImage(const char* path,
     memmove(images + pos + 1, images + pos, sizeof(CollectedImage) * (gCollection.count - pos));
     CollectedImage& image = images[pos];
     memset(&image, 0, sizeof image);
-    size_t pathSize = strlen(path) + 1;
-    image.path = static_cast<char*>(RasMalloc(pathSize));
-    if (image.path) {
-        memcpy(image.path, path, pathSize);
-    }
+    image.path = CopyTextToRasterHeap(path);
     image.score = score;
     image.writeTime = writeTime;
     image.width = width;
@@ -141,7 +124,7 @@ int MakeWhiteReference(char* path) {
     if (!picture) {
         return 0;
     }
-    uint8_t* pixels = static_cast<uint8_t*>(picture) + 40 + 4 * RasGetColorCntFromBMIF(picture);
+    uint8_t* pixels = static_cast<uint8_t*>(picture) + BmifPixelOffset(RasGetColorCntFromBMIF(picture));
     RasMemset(pixels, 0xFF, static_cast<size_t>((24 * kWhiteSide + 31) / 32 * 4 * kWhiteSide));
     char folder[kPathBufferSize];
     int result = MakeTemporaryFolder("LK", folder) && JoinFolderAndName(path, kPathBufferSize, folder, "white.bmp");
@@ -167,18 +150,8 @@ struct GroupList {
 };
 
 int AddMember(GroupList* group, char* path, double score) {
-    if (group->count == group->capacity) {
-        int capacity = group->capacity ? group->capacity * 2 : kFirstGroupCapacity;
-        LikenessMatch* grown = static_cast<LikenessMatch*>(RasMalloc(sizeof(LikenessMatch) * capacity));
-        if (!grown) {
-            return 0;
-        }
-        if (group->count) {
-            memcpy(grown, group->members, sizeof(LikenessMatch) * group->count);
-        }
-        RasFree(group->members);
-        group->members = grown;
-        group->capacity = capacity;
+    if (!GrowRasterTable(&group->members, group->count, &group->capacity, kFirstGroupCapacity)) {
+        return 0;
     }
     group->members[group->count++] = LikenessMatch{path, score};
     return 1;
@@ -341,11 +314,6 @@ int RunSearchAll(const char* folder,
                  LikenessProgressProc progress,
                  int mode,
                  double threshold) {
-    int firstPass = CollectPictures(folder, includeSubfolders, progress, mode);
-    int result = 0;
-    if (firstPass && gCollection.count > 0) {
-        result = RunGroupingPass(forms, group, progress, mode, threshold);
-    }
-    EmptyCollection();
-    return result;
+    return GroupFolderTree(folder, includeSubfolders, progress, mode,
+                           [&] { return RunGroupingPass(forms, group, progress, mode, threshold); });
 }

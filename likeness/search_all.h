@@ -67,3 +67,21 @@ int RunGroupingPass(int forms,
 
 // Frees what the collection still holds.
 void EmptyCollection();
+
+// A grouping run over a folder tree: the first pass, then groupingPass()
+// over the collection when the pass went through and found pictures, then
+// the collection emptied whatever happened. Answers what groupingPass
+// answered, or 0 when it did not run.
+template <typename GroupingPass>
+int GroupFolderTree(const char* folder,
+                    int includeSubfolders,
+                    LikenessProgressProc progress,
+                    int mode,
+                    GroupingPass groupingPass) {
+    int result = 0;
+    if (CollectPictures(folder, includeSubfolders, progress, mode) && CollectedCount() > 0) {
+        result = groupingPass();
+    }
+    EmptyCollection();
+    return result;
+}

@@ -297,11 +297,6 @@ int RunThoroughGroups(const char* folder,
                       LikenessGroupProc group,
                       LikenessProgressProc progress,
                       int mode) {
-    int firstPass = CollectPictures(folder, includeSubfolders, progress, mode);
-    int result = 0;
-    if (firstPass && CollectedCount() > 0) {
-        result = RunThoroughGroupingPass(forms, threshold, group, progress, mode);
-    }
-    EmptyCollection();
-    return result;
+    return GroupFolderTree(folder, includeSubfolders, progress, mode,
+                           [&] { return RunThoroughGroupingPass(forms, threshold, group, progress, mode); });
 }

@@ -3,8 +3,11 @@
 
 #include "likeness/visited_folders.h"
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 
 namespace {
+
+constexpr int kFirstVisitedCapacity = 16;
 
 struct FolderIdentity {
     dev_t device;
@@ -44,18 +47,8 @@ int EnterFolderOnce(VisitedFolders* visited, const char* folder) {
             return 0;
         }
     }
-    if (visited->count == visited->capacity) {
-        int capacity = visited->capacity ? visited->capacity * 2 : 16;
-        FolderIdentity* grown = static_cast<FolderIdentity*>(RasMalloc(sizeof(FolderIdentity) * capacity));
-        if (!grown) {
-            return 1;
-        }
-        if (visited->count) {
-            memcpy(grown, visited->identities, sizeof(FolderIdentity) * visited->count);
-        }
-        RasFree(visited->identities);
-        visited->identities = grown;
-        visited->capacity = capacity;
+    if (!GrowRasterTable(&visited->identities, visited->count, &visited->capacity, kFirstVisitedCapacity)) {
+        return 1;
     }
     visited->identities[visited->count++] = FolderIdentity{info.st_dev, info.st_ino};
     return 1;

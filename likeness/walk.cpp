@@ -15,6 +15,7 @@
 #include "likeness/unreadable_file.h"
 #include "likeness/visited_folders.h"
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 
 namespace {
 
@@ -45,23 +46,11 @@ struct SubfolderList {
 
 // 0 when the list cannot grow; a name whose copy fails is left out.
 int RememberSubfolder(SubfolderList* list, const char* name) {
-    if (list->count == list->capacity) {
-        int capacity = list->capacity ? list->capacity * 2 : kFirstSubfolderCapacity;
-        char** grown = static_cast<char**>(RasMalloc(sizeof(char*) * capacity));
-        if (!grown) {
-            return 0;
-        }
-        if (list->count) {
-            memcpy(grown, list->names, sizeof(char*) * list->count);
-        }
-        RasFree(list->names);
-        list->names = grown;
-        list->capacity = capacity;
+    if (!GrowRasterTable(&list->names, list->count, &list->capacity, kFirstSubfolderCapacity)) {
+        return 0;
     }
-    size_t size = strlen(name) + 1;
-    char* copy = static_cast<char*>(RasMalloc(size));
+    char* copy = CopyTextToRasterHeap(name);
     if (copy) {
-        memcpy(copy, name, size);
         list->names[list->count++] = copy;
     }
     return 1;

@@ -30,3 +30,13 @@ TEST(DeleteFileAt, GoneWhetherOrNotItWasThere) {
     EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(1, DeleteFileAt(path.c_str()));
 }
+
+TEST(TemporaryPathBeside, NamesAFileBesideThePathOrNothingWhenItDoesNotFit) {
+    char temporary[16];
+    ASSERT_EQ(1, TemporaryPathBeside("dir/a.ini", temporary, sizeof temporary));
+    EXPECT_STREQ("dir/a.ini.new", temporary);
+    // "dir/abcdefg.ini" and ".new" need 20 bytes.
+    EXPECT_EQ(0, TemporaryPathBeside("dir/abcdefg.ini", temporary, sizeof temporary));
+    EXPECT_STREQ("", temporary);
+    EXPECT_EQ(0, TemporaryPathBeside(nullptr, temporary, sizeof temporary));
+}

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
 
 namespace bitmill {
@@ -47,16 +48,15 @@ int ColorCountOf(const BmifHeader* header) {
 }
 
 size_t BlockSizeOf(const BmifHeader* header) {
-    return sizeof(BmifHeader) + size_t(ColorCountOf(header)) * 4 +
-           RowStride(header->width, header->bitCount) * size_t(header->height);
+    return BmifPixelOffset(ColorCountOf(header)) + RowStride(header->width, header->bitCount) * size_t(header->height);
 }
 
 uint8_t* PixelsOf(void* block) {
-    return ColorTableOf(block) + size_t(ColorCountOf(HeaderOf(block))) * 4;
+    return static_cast<uint8_t*>(block) + BmifPixelOffset(ColorCountOf(HeaderOf(block)));
 }
 
 const uint8_t* PixelsOf(const void* block) {
-    return ColorTableOf(block) + size_t(ColorCountOf(HeaderOf(block))) * 4;
+    return static_cast<const uint8_t*>(block) + BmifPixelOffset(ColorCountOf(HeaderOf(block)));
 }
 
 uint8_t* RowOf(void* block, int y) {
@@ -78,7 +78,7 @@ void* NewBlock(int width, int height, int bitCount, int colorCount, bool clear) 
     if (bitCount <= 8 && colorCount == 0)
         colorCount = 1 << bitCount;
     size_t pixelBytes = RowStride(width, bitCount) * size_t(height);
-    size_t total = sizeof(BmifHeader) + size_t(colorCount) * 4 + pixelBytes;
+    size_t total = BmifPixelOffset(colorCount) + pixelBytes;
     void* block = RasMalloc(total);
     if (!block)
         return nullptr;

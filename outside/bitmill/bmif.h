@@ -3,6 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "common/bmif_header.h"
+
 // Private helpers for BMIF blocks: the header, its limits and the parts of a
 // block.
 
@@ -23,6 +25,7 @@ struct BmifHeader {
     uint32_t clrImportant;
 };
 static_assert(sizeof(BmifHeader) == 40, "the header is the packed 40-byte form");
+static_assert(sizeof(BmifHeader) == kBmifHeaderSize, "one header size for the layer and its callers");
 
 constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
 

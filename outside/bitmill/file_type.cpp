@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/ascii_case.h"
 #include "outside/bitmill/bitmill.h"
 
 namespace bitmill {
@@ -24,17 +25,6 @@ int TypeFromBrand(const uint8_t* bytes, size_t size) {
         if (memcmp(brand, heif, 4) == 0)
             return BITMILL_TYPE_HEIF;
     return 0;
-}
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool EqualsFolded(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (FoldAscii(*a) != FoldAscii(*b))
-            return false;
-    return *a == *b;
 }
 
 }  // namespace
@@ -94,7 +84,7 @@ int TypeFromName(const char* name) {
         {"zrsn", BITMILL_TYPE_THUMBNAIL_CACHE},
     };
     for (const Extension& extension : kExtensions)
-        if (EqualsFolded(dot + 1, extension.text))
+        if (EqualsIgnoringAsciiCase(dot + 1, extension.text))
             return extension.type;
     return 0;
 }

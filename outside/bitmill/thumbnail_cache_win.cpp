@@ -1,19 +1,12 @@
 #include <windows.h>
 
+#include "common/ascii_case.h"
 #include "outside/bitmill/thumbnail_cache_platform.h"
 
 namespace bitmill {
 
 int CompareCacheNames(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + 32);
-        if (x != y || !x)
-            return int(x) - int(y);
-    }
+    return CompareIgnoringAsciiCase(a, b);
 }
 
 bool ReadCacheFileStamp(const char* path, CacheFileStamp* stamp) {

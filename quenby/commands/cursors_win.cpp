@@ -2,7 +2,9 @@
 
 #include <string.h>
 
+#include "common/ascii_case.h"
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 
 namespace {
 
@@ -31,19 +33,6 @@ constexpr int kFirstCapacity = 8;
 
 CursorRegistry gRegistry = {};
 
-bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
-    for (;; a++, b++) {
-        char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
-        char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (x != y) {
-            return false;
-        }
-        if (!x) {
-            return true;
-        }
-    }
-}
-
 // A resource name given by number (MAKEINTRESOURCE) is compared as such.
 bool IsNumericName(const char* name) {
     return IS_INTRESOURCE(name);
@@ -59,7 +48,7 @@ bool SameName(const CursorEntry& entry, int system, const char* name) {
     if (IsNumericName(name) || IsNumericName(entry.name.text)) {
         return entry.name.text == name;
     }
-    return EqualsIgnoringAsciiCase(entry.name.text, name);
+    return EqualsIgnoringAsciiCase(entry.name.text, name) != 0;
 }
 
 int FindCursor(int system, const char* name) {
@@ -86,31 +75,11 @@ const char* SubstituteFile(int system, const char* name) {
     return nullptr;
 }
 
-bool GrowTable() {
-    int capacity = gRegistry.capacity ? gRegistry.capacity * 2 : kFirstCapacity;
-    CursorEntry* grown = static_cast<CursorEntry*>(RasMalloc(sizeof(CursorEntry) * capacity));
-    if (!grown) {
-        return false;
-    }
-    if (gRegistry.count) {
-        RasMemcpy(grown, gRegistry.entries, sizeof(CursorEntry) * gRegistry.count);
-    }
-    RasFree(gRegistry.entries);
-    gRegistry.entries = grown;
-    gRegistry.capacity = capacity;
-    return true;
-}
-
 char* CopyName(const char* name) {
     if (IsNumericName(name)) {
         return const_cast<char*>(name);
     }
-    size_t length = strlen(name) + 1;
-    char* copy = static_cast<char*>(RasMalloc(length));
-    if (copy) {
-        RasMemcpy(copy, name, length);
-    }
-    return copy;
+    return CopyTextToRasterHeap(name);
 }
 
 void FreeName(char* name) {
@@ -122,7 +91,7 @@ void FreeName(char* name) {
 // Registers a cursor: a system cursor, a program resource, or (fromFile) a
 // cursor file by its path. Answers the new id or 0.
 int RegisterCursor(int system, const char* name, bool fromFile) {
-    if (gRegistry.count == gRegistry.capacity && !GrowTable()) {
+    if (!GrowRasterTable(&gRegistry.entries, gRegistry.count, &gRegistry.capacity, kFirstCapacity)) {
         return 0;
     }
     CursorEntry entry = {};

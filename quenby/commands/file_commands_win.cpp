@@ -7,6 +7,7 @@
 
 #include "common/path_separator.h"
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 #include "outside/toolbelt/toolbelt.h"
 #include "quenby/commands/command_texts.h"
 #include "quenby/commands/picture_types.h"
@@ -76,13 +77,11 @@ class SelectedPaths {
         while (index >= 0 && count_ < count) {
             char path[kPathBufferSize];
             if (ListPathAt(list, index, path, sizeof(path))) {
-                size_t size = strlen(path) + 1;
-                char* copy = static_cast<char*>(RasMalloc(size));
+                char* copy = CopyTextToRasterHeap(path);
                 if (!copy) {
                     failed_ = true;
                     return;
                 }
-                memcpy(copy, path, size);
                 paths_[count_++] = copy;
             }
             index = descending ? ListPreviousSelected(list, index) : ListNextSelected(list, index);

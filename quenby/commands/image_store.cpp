@@ -2,8 +2,10 @@
 
 #include <string.h>
 
+#include "common/ascii_case.h"
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
-#include "quenby/commands/bmif_header.h"
+#include "outside/bitmill/raster_heap.h"
 
 namespace {
 
@@ -46,53 +48,6 @@ ImagePool* PoolFromId(int poolId) {
     return pool->name ? pool : nullptr;
 }
 
-bool NamesEqualIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + 32);
-        if (x != y)
-            return false;
-        if (!x)
-            return true;
-    }
-}
-
-// Doubles a table of elementSize-byte entries (first capacity when empty);
-// the used part is copied and the old table freed. false on no memory.
-bool GrowTable(void** table, int used, int* capacity, int firstCapacity, size_t elementSize) {
-    int newCapacity = *capacity ? *capacity * 2 : firstCapacity;
-    void* grown = RasMalloc(elementSize * static_cast<size_t>(newCapacity));
-    if (!grown)
-        return false;
-    RasMemset(grown, 0, elementSize * static_cast<size_t>(newCapacity));
-    if (used > 0)
-        RasMemcpy(grown, *table, elementSize * static_cast<size_t>(used));
-    RasFree(*table);
-    *table = grown;
-    *capacity = newCapacity;
-    return true;
-}
-
-char* CopyText(const char* text) {
-    size_t size = strlen(text) + 1;
-    char* copy = static_cast<char*>(RasMalloc(size));
-    if (copy)
-        RasMemcpy(copy, text, size);
-    return copy;
-}
-
-// A private copy of a block the raster library handed back unchanged.
-void* CopyBlock(const void* block) {
-    size_t size = RasMsize(block);
-    void* copy = size ? RasMalloc(size) : nullptr;
-    if (copy)
-        RasMemcpy(copy, block, size);
-    return copy;
-}
-
 void ReleasePool(ImagePool* pool) {
     for (int i = 0; i < pool->slotCount; ++i) {
         RasFree(pool->slots[i].image);
@@ -123,14 +78,14 @@ int CreateImagePool(const char* name, int boxWidth, int boxHeight) {
         const char* used = gStore.pools[i].name;
         if (!used)
             lowestEmpty = i;
-        else if (NamesEqualIgnoringCase(used, name))
+        else if (EqualsIgnoringAsciiCase(used, name))
             return i + 1;
     }
     int index = lowestEmpty;
     bool appended = false;
     if (index < 0) {
-        if (gStore.count >= gStore.capacity && !GrowTable(reinterpret_cast<void**>(&gStore.pools), gStore.count,
-                                                          &gStore.capacity, kFirstPoolCapacity, sizeof(ImagePool)))
+        if (gStore.count >= gStore.capacity &&
+            !GrowRasterTable(&gStore.pools, gStore.count, &gStore.capacity, kFirstPoolCapacity))
             return 0;
         index = gStore.count;
         appended = true;
@@ -139,7 +94,7 @@ int CreateImagePool(const char* name, int boxWidth, int boxHeight) {
     memset(pool, 0, sizeof(*pool));
     pool->boxWidth = boxWidth;
     pool->boxHeight = boxHeight;
-    pool->name = CopyText(name);
+    pool->name = CopyTextToRasterHeap(name);
     if (!pool->name)
         return 0;
     if (appended)
@@ -207,8 +162,7 @@ int StoreImageBlock(int poolId, void* block, void* alpha, int* width, int* heigh
         slot = pool->freeSlots[pool->freeCount - 1];
     } else {
         if (pool->slotCount >= pool->slotCapacity &&
-            !GrowTable(reinterpret_cast<void**>(&pool->slots), pool->slotCount, &pool->slotCapacity, kFirstSlotCapacity,
-                       sizeof(ImageSlot)))
+            !GrowRasterTable(&pool->slots, pool->slotCount, &pool->slotCapacity, kFirstSlotCapacity))
             return 0;
         slot = pool->slotCount;
     }
@@ -244,8 +198,9 @@ int AddImageFromBlockWithResolution(int poolId,
     void* alpha = nullptr;
     if (!RasConvOneDataMagSizeWithAlpha(&image, &alpha, block, nullptr, tw, th, smooth ? 2 : 0, 0) || !image)
         return 0;
+    // A block the raster library handed back unchanged is copied, so the pool owns its own.
     if (image == block)
-        image = CopyBlock(block);
+        image = CopyBlockToRasterHeap(block, RasMsize(block));
     if (!image) {
         RasFree(alpha);
         return 0;
@@ -309,8 +264,8 @@ int RemovePoolImage(int poolId, int imageId) {
     // A slot already on the free stack would otherwise be handed out twice.
     if (!pool->slots[imageId - 1].image)
         return 0;
-    if (pool->freeCount >= pool->freeCapacity && !GrowTable(reinterpret_cast<void**>(&pool->freeSlots), pool->freeCount,
-                                                            &pool->freeCapacity, kFirstFreeCapacity, sizeof(int)))
+    if (pool->freeCount >= pool->freeCapacity &&
+        !GrowRasterTable(&pool->freeSlots, pool->freeCount, &pool->freeCapacity, kFirstFreeCapacity))
         return 0;
     ImageSlot* slot = &pool->slots[imageId - 1];
     pool->freeSlots[pool->freeCount++] = imageId - 1;

@@ -1,5 +1,6 @@
 #include "quenby/commands/image_store_bitmap.h"
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/scoped_gdi.h"
@@ -15,7 +16,7 @@ static void* ReadBitmapBlock(HDC dc, HBITMAP bitmap) {
     if (!block)
         return nullptr;
     BITMAPINFO* info = static_cast<BITMAPINFO*>(block);
-    void* pixels = static_cast<unsigned char*>(block) + 40 + 4 * RasGetColorCntFromBMIF(block);
+    void* pixels = static_cast<unsigned char*>(block) + BmifPixelOffset(RasGetColorCntFromBMIF(block));
     if (!GetDIBits(dc, bitmap, 0, static_cast<UINT>(description.bmHeight), pixels, info, DIB_RGB_COLORS)) {
         RasFree(block);
         return nullptr;

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
-#include "quenby/commands/bmif_header.h"
 #include "quenby/commands/palette_match.h"
 
 // The 24-bit pixels of the block, or null: a temporary copy with the same
@@ -16,7 +16,8 @@ static void* ConvertTo24Bit(const void* block) {
     if (!temporary)
         return nullptr;
     size_t pixelBytes = static_cast<size_t>(BmifRowStride(width, bits) * height);
-    RasMemcpy(static_cast<unsigned char*>(temporary) + kBmifHeaderSize + 4 * colours, table + 4 * colours, pixelBytes);
+    RasMemcpy(static_cast<unsigned char*>(temporary) + BmifPixelOffset(colours), table + kBmifColourEntrySize * colours,
+              pixelBytes);
     void* converted = RasConvOneDataBitPerPixel(temporary, 0, 0, 24);
     if (converted != temporary)
         RasFree(temporary);
@@ -39,7 +40,7 @@ void* MapToSystemPalette(const void* block) {
     if (source && BmifWidth(source) == width && BmifHeight(source) == height) {
         int64_t stride = BmifRowStride(width, 24);
         const unsigned char* from =
-            static_cast<const unsigned char*>(source) + kBmifHeaderSize + 4 * RasGetColorCntFromBMIF(source);
+            static_cast<const unsigned char*>(source) + BmifPixelOffset(RasGetColorCntFromBMIF(source));
         unsigned char* to = static_cast<unsigned char*>(mapped) + kBmifHeaderSize;
         for (int y = 0; y < height; ++y)
             RasMemcpy(to + y * stride, from + y * stride, static_cast<size_t>(stride));

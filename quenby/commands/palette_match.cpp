@@ -1,6 +1,6 @@
 #include "quenby/commands/palette_match.h"
 
-#include "quenby/commands/bmif_header.h"
+#include "common/bmif_header.h"
 
 int NearestPaletteEntry(const PaletteColour* palette, int count, int red, int green, int blue) {
     // 3 x 256 x 256 lies beyond every real distance, so entry 0 always wins

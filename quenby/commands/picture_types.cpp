@@ -2,13 +2,10 @@
 
 #include <string.h>
 
+#include "common/ascii_case.h"
 #include "quenby/lists/path_compare.h"
 
 namespace {
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Whether pattern (length bytes) reads "*." followed by the extension.
 bool PatternNamesExtension(const char* pattern, size_t length, const char* extension) {

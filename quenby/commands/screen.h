@@ -17,6 +17,9 @@ struct WorkArea {
 // The primary screen's size in pixels.
 ScreenSize GetScreenSize();
 
+// The screen's bits per pixel; 0 when the system cannot tell.
+int GetScreenDepth();
+
 // The desktop without the task bar; the whole screen at (0, 0) when the
 // system cannot tell.
 WorkArea GetWorkArea();

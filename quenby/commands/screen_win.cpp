@@ -6,6 +6,16 @@ ScreenSize GetScreenSize() {
     return ScreenSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+int GetScreenDepth() {
+    HDC screen = GetDC(nullptr);
+    if (!screen) {
+        return 0;
+    }
+    int depth = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    return depth;
+}
+
 WorkArea WorkAreaFrom(int answered, int left, int top, int right, int bottom, ScreenSize screen) {
     if (!answered) {
         return WorkArea{0, 0, screen.width, screen.height};

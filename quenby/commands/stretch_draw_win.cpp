@@ -1,6 +1,6 @@
 #include "quenby/commands/stretch_draw.h"
 
-#include "quenby/commands/bmif_header.h"
+#include "common/bmif_header.h"
 #include "quenby/commands/stretch_bands.h"
 
 // GDI_ERROR as the int that StretchDIBits answers.

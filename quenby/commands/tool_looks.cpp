@@ -2,8 +2,9 @@
 
 #include <string.h>
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
-#include "quenby/commands/bmif_header.h"
+#include "outside/bitmill/raster_heap.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ Pixels PixelsOf(void* block) {
     p.width = BmifWidth(block);
     p.height = BmifHeight(block);
     p.stride = BmifRowStride(p.width, 24);
-    p.base = static_cast<unsigned char*>(block) + kBmifHeaderSize + 4 * RasGetColorCntFromBMIF(block);
+    p.base = static_cast<unsigned char*>(block) + BmifPixelOffset(RasGetColorCntFromBMIF(block));
     return p;
 }
 
@@ -63,11 +64,7 @@ void* CopyAsTwentyFourBit(const void* block) {
     void* converted = RasConvOneDataBitPerPixel(block, 0, 0, 24);
     if (converted != block)
         return converted;
-    size_t size = RasGetBMIFSize(block);
-    void* copy = size ? RasMalloc(size) : nullptr;
-    if (copy)
-        RasMemcpy(copy, block, size);
-    return copy;
+    return CopyBlockToRasterHeap(block, RasGetBMIFSize(block));
 }
 
 void PaintToolFrame(void* block, int top, int bottom) {

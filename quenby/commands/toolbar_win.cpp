@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/command_context.h"
 #include "quenby/commands/cursors.h"
@@ -61,7 +62,7 @@ BITMAPINFO* HeaderOf(void* block) {
 }
 
 const void* PixelsOf(void* block) {
-    return static_cast<unsigned char*>(block) + 40 + 4 * RasGetColorCntFromBMIF(block);
+    return static_cast<unsigned char*>(block) + BmifPixelOffset(RasGetColorCntFromBMIF(block));
 }
 
 int BlockWidth(void* block) {

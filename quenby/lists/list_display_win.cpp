@@ -5,6 +5,7 @@
 #include <vfw.h>
 
 #include "outside/bitmill/bitmill.h"
+#include "quenby/commands/screen.h"
 
 namespace {
 
@@ -21,10 +22,8 @@ ListDisplay gDisplay;
 void ReadDisplay() {
     if (gDisplay.read)
         return;
-    HDC screen = GetDC(nullptr);
-    gDisplay.screenBits = screen ? GetDeviceCaps(screen, BITSPIXEL) : 24;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    int depth = GetScreenDepth();
+    gDisplay.screenBits = depth ? depth : 24;
     gDisplay.gifType = GetRasFileType("*.GIF", 0);
     gDisplay.tiffType = GetRasFileType("*.TIF", 0);
     gDisplay.read = true;

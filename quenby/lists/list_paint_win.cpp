@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/stretch_draw.h"
@@ -22,7 +23,8 @@ RECT ToRect(const ListRect& r) {
 void DrawThumbnail(ResultList* list, HDC dc, const ResultItem& item, const ListRect& box, const void* block) {
     ThumbnailPlacement p = PlaceThumbnail(list->geometry, box, item.thumbWidth, item.thumbHeight);
     BITMAPINFO* header = const_cast<BITMAPINFO*>(static_cast<const BITMAPINFO*>(block));
-    const unsigned char* pixels = static_cast<const unsigned char*>(block) + 40 + 4 * RasGetColorCntFromBMIF(block);
+    const unsigned char* pixels =
+        static_cast<const unsigned char*>(block) + BmifPixelOffset(RasGetColorCntFromBMIF(block));
     if (HDRAWDIB drawDib = static_cast<HDRAWDIB>(ListDrawDib())) {
         DrawDibDraw(drawDib, dc, p.x, p.y, p.width, p.height, &header->bmiHeader, const_cast<unsigned char*>(pixels), 0,
                     0, item.thumbWidth, item.thumbHeight, DDF_BACKGROUNDPAL);

@@ -2,23 +2,11 @@
 
 #include <string.h>
 
+#include "common/ascii_case.h"
 #include "common/char_index.h"
 
-static unsigned FoldAsciiLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-
 int ComparePathsFolded(const char* a, const char* b) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
-    const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
-    for (;; ++p, ++q) {
-        unsigned x = FoldAsciiLetter(*p);
-        unsigned y = FoldAsciiLetter(*q);
-        if (x != y)
-            return x < y ? -1 : 1;
-        if (x == 0)
-            return 0;
-    }
+    return CompareIgnoringAsciiCase(a, b);
 }
 
 const char* FindPathExtension(const char* path) {

@@ -4,6 +4,7 @@
 
 #include "folderkit/folderkit.h"
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/lists/path_compare.h"
 #include "quenby/lists/same_file.h"
@@ -42,19 +43,6 @@ ItemFileState ReadItemFileState(const char* path) {
     return state;
 }
 
-static bool GrowItems(ResultList* list) {
-    int capacity = list->capacity ? list->capacity * 2 : kFirstItemCapacity;
-    ResultItem* grown = static_cast<ResultItem*>(RasMalloc(sizeof(ResultItem) * static_cast<size_t>(capacity)));
-    if (!grown)
-        return false;
-    if (list->count)
-        RasMemcpy(grown, list->items, sizeof(ResultItem) * static_cast<size_t>(list->count));
-    RasFree(list->items);
-    list->items = grown;
-    list->capacity = capacity;
-    return true;
-}
-
 int AppendResultItem(ResultList* list, const char* path, double score) {
     if (!path)
         return 0;
@@ -63,15 +51,13 @@ int AppendResultItem(ResultList* list, const char* path, double score) {
         return 0;
     if (!list->poolId)
         list->poolId = CreateImagePool(ListPoolName(*list), list->geometry.thumbSize, list->geometry.thumbSize);
-    if (list->count >= list->capacity && !GrowItems(list))
+    if (!GrowRasterTable(&list->items, list->count, &list->capacity, kFirstItemCapacity))
         return 0;
     ResultItem* item = &list->items[list->count];
     memset(item, 0, sizeof(*item));
-    size_t size = strlen(path) + 1;
-    item->path = static_cast<char*>(RasMalloc(size));
+    item->path = CopyTextToRasterHeap(path);
     if (!item->path)
         return 0;
-    RasMemcpy(item->path, path, size);
     if (ListHasScores(*list))
         item->score = score;
     item->writeTime = state.writeTime;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/palette_map.h"
 #include "quenby/lists/list_display.h"
@@ -125,10 +126,9 @@ void WriteBackToCache(ResultList* list, const ResultItem& item) {
     size_t size = stored ? RasGetBMIFSize(stored) : 0;
     if (!size)
         return;
-    void* copy = RasMalloc(size);
+    void* copy = CopyBlockToRasterHeap(stored, size);
     if (!copy)
         return;
-    RasMemcpy(copy, stored, size);
     const char* name = nullptr;
     uint32_t f = item.flags;
     if (!OpenItemCache(list, item.path, &name) ||

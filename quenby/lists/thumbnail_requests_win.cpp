@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 #include "quenby/lists/list_paint.h"
 #include "quenby/lists/request_block.h"
 #include "quenby/lists/same_file.h"
@@ -60,11 +61,9 @@ void NoteLocalPath(LocalPaths* local, const char* path, int capacity) {
         if (!local->paths)
             return;
     }
-    size_t size = strlen(path) + 1;
-    char* copy = static_cast<char*>(RasMalloc(size));
+    char* copy = CopyTextToRasterHeap(path);
     if (!copy)
         return;
-    memcpy(copy, path, size);
     local->paths[local->count++] = copy;
 }
 

@@ -3,41 +3,15 @@
 #include <string.h>
 
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/raster_heap.h"
 #include "quenby/lists/path_compare.h"
 
 namespace {
 
 SearchTab gTabs[kTabCount];
 
-// A copy of text from the raster heap, or null.
-char* CopyText(const char* text) {
-    size_t size = strlen(text) + 1;
-    char* copy = static_cast<char*>(RasMalloc(size));
-    if (copy) {
-        RasMemcpy(copy, text, size);
-    }
-    return copy;
-}
-
-// Makes room for one more element of an array that starts at two and
-// doubles: a new block, the used part copied, the old block freed.
-bool GrowArray(void** array, int* capacity, int used, size_t elementSize) {
-    if (used < *capacity) {
-        return true;
-    }
-    int newCapacity = *capacity == 0 ? 2 : *capacity * 2;
-    void* grown = RasMalloc(static_cast<size_t>(newCapacity) * elementSize);
-    if (!grown) {
-        return false;
-    }
-    if (*array) {
-        RasMemcpy(grown, *array, static_cast<size_t>(used) * elementSize);
-        RasFree(*array);
-    }
-    *array = grown;
-    *capacity = newCapacity;
-    return true;
-}
+// The hit tables start at two entries and double.
+constexpr int kFirstHitCapacity = 2;
 
 void FreeGroup(HitGroup* group) {
     for (int i = 0; i < group->entryCount; i++) {
@@ -69,14 +43,12 @@ int OpenHitGroup(int tab, const char* key) {
     if (!record || !key) {
         return 0;
     }
-    void* groups = record->groups;
-    if (!GrowArray(&groups, &record->groupCapacity, record->groupCount, sizeof(HitGroup))) {
+    if (!GrowRasterTable(&record->groups, record->groupCount, &record->groupCapacity, kFirstHitCapacity)) {
         return 0;
     }
-    record->groups = static_cast<HitGroup*>(groups);
     HitGroup* group = &record->groups[record->groupCount];
     RasMemset(group, 0, sizeof(*group));
-    group->key = CopyText(key);
+    group->key = CopyTextToRasterHeap(key);
     if (!group->key) {
         return 0;
     }
@@ -96,13 +68,11 @@ int StoreHit(int tab, const char* path, double score) {
         return 0;
     }
     HitGroup* group = &record->groups[record->groupCount - 1];
-    void* entries = group->entries;
-    if (!GrowArray(&entries, &group->entryCapacity, group->entryCount, sizeof(HitEntry))) {
+    if (!GrowRasterTable(&group->entries, group->entryCount, &group->entryCapacity, kFirstHitCapacity)) {
         return 0;
     }
-    group->entries = static_cast<HitEntry*>(entries);
     HitEntry* entry = &group->entries[group->entryCount];
-    entry->path = CopyText(path);
+    entry->path = CopyTextToRasterHeap(path);
     if (!entry->path) {
         return 0;
     }

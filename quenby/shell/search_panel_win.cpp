@@ -20,6 +20,7 @@
 #include "quenby/shell/tab_switch.h"
 #include "quenby/shell/ui_services.h"
 #include "quenby/shell/view_links.h"
+#include "quenby/shell/window_rect.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ struct SearchPanelState {
 };
 
 SearchPanelState gPanel = {};
-
-LayoutRect ScreenRect(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
-}
 
 void ReportListCount(ListKind kind, int count) {
     if (kind == kResultListKind) {

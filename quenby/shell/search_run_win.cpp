@@ -4,11 +4,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/ascii_case.h"
 #include "likeness/likeness.h"
 #include "outside/toolbelt/toolbelt.h"
 #include "quenby/commands/file_commands.h"
 #include "quenby/lists/path_compare.h"
-#include "quenby/shell/ascii_text.h"
 #include "quenby/shell/hit_store.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/panel_texts.h"

@@ -3,9 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "common/ascii_case.h"
 #include "common/file_replace.h"
-#include "quenby/shell/ascii_text.h"
-#include "quenby/shell/file_replace.h"
 #include "quenby/shell/settings_scan.h"
 
 namespace {

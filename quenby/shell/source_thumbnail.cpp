@@ -2,11 +2,11 @@
 
 #include <string.h>
 
+#include "common/bmif_header.h"
 #include "common/char_index.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
 #include "outside/bitmill/bitmill.h"
-#include "quenby/commands/bmif_header.h"
 #include "quenby/lists/same_file.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
+#include "common/ascii_case.h"
 #include "common/char_index.h"
-#include "quenby/shell/ascii_text.h"
 
 static StartupValues gStartupValues = {};
 

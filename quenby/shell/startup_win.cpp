@@ -9,6 +9,7 @@
 #include "quenby/commands/file_commands.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/popup_menus.h"
+#include "quenby/commands/screen.h"
 #include "quenby/commands/stretch_draw.h"
 #include "quenby/commands/toolbar.h"
 #include "quenby/shell/hit_store.h"
@@ -25,16 +26,6 @@ int gScreenDepth = 0;
 
 // Below this the program does not run: the thumbnails need 256 colours.
 constexpr int kLeastScreenDepth = 8;
-
-int ReadScreenDepth() {
-    HDC screen = GetDC(nullptr);
-    if (!screen) {
-        return 0;
-    }
-    int depth = GetDeviceCaps(screen, BITSPIXEL);
-    ReleaseDC(nullptr, screen);
-    return depth;
-}
 
 // The common controls of the dialog templates (tab control, progress bar)
 // must be registered before the search panel is made.
@@ -88,7 +79,7 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
     }
     strcpy(GetSearchTab(kSourceTab)->path, values.sourcePath);
     LoadSettings();
-    gScreenDepth = ReadScreenDepth();
+    gScreenDepth = GetScreenDepth();
     SetBandingMode(1);
     ClipAndDragInitialize(nullptr, nullptr, nullptr, nullptr, 0);
     SetToolLabels();
@@ -104,6 +95,8 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
     InitImageStore(instance);
     RegisterToolButtons();
     LayoutToolButtons();
+    // Deliberately a second time: the start-up order always initialised the raster layer again once the toolbar's
+    // images exist, and the layer counts each call, releasing them all in its one epilogue.
     if (!BitMillInitialize(1, LaunchArgument(), ProgramFolder())) {
         return 0;
     }

@@ -16,14 +16,9 @@
 #include "quenby/shell/tab_pages.h"
 #include "quenby/shell/ui_services.h"
 #include "quenby/shell/view_links.h"
+#include "quenby/shell/window_rect.h"
 
 namespace {
-
-LayoutRect ScreenRect(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    return LayoutRect{rect.left, rect.top, rect.right, rect.bottom};
-}
 
 void InsertTab(HWND tabControl, int index, const UiText& text) {
     wchar_t wide[64];

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "quenby/commands/bmif_header.h"
+#include "common/bmif_header.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/stretch_draw.h"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
-#include "quenby/commands/bmif_header.h"
 #include "testsupport/test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
-#include "quenby/commands/bmif_header.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "common/bmif_header.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
 #include "outside/bitmill/bitmill.h"
-#include "quenby/commands/bmif_header.h"
 #include "quenby/shell/source_picture.h"
 #include "quenby/shell/source_thumbnail.h"
 #include "testsupport/bmp_bytes.h"
