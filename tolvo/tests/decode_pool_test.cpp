@@ -12,20 +12,10 @@
 #include "outside/bitmill/bitmill.h"
 #include "testsupport/test_support.h"
 #include "tolvo/tests/bmp_fixture.h"
+#include "tolvo/tests/request_fixture.h"
 #include "tolvo/tolvo_protocol.h"
 
 namespace {
-
-std::string RequestBlock(const std::vector<std::string>& paths) {
-    std::string block;
-    for (const std::string& path : paths) {
-        for (int byte = 0; byte < 4; ++byte)
-            block += static_cast<char>(kTolvoRequestSmooth >> (8 * byte));
-        block += path;
-        block += '\0';
-    }
-    return block;
-}
 
 // Collects the replies the workers hand on, from any thread.
 struct Replies {

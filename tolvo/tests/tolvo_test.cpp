@@ -15,6 +15,7 @@
 #include "testsupport/posted_messages.h"
 #include "testsupport/test_support.h"
 #include "tolvo/tests/bmp_fixture.h"
+#include "tolvo/tests/request_fixture.h"
 #include "tolvo/tolvo_protocol.h"
 
 namespace {
@@ -48,18 +49,6 @@ HWND StartTolvo(HWND view) {
         PostMessageA(tolvo, kTolvoBackground, GetSysColor(COLOR_WINDOW), self);
     }
     return tolvo;
-}
-
-// A ThumbnailRequest block: flags and a zero-terminated path per picture.
-std::string RequestBlock(const std::vector<std::string>& paths, unsigned flags) {
-    std::string block;
-    for (const std::string& path : paths) {
-        for (int byte = 0; byte < 4; ++byte)
-            block += static_cast<char>(flags >> (8 * byte));
-        block += path;
-        block += '\0';
-    }
-    return block;
 }
 
 struct Reply {
