@@ -17,7 +17,7 @@ bool SizeWithinLimits(int64_t width, int64_t height, int bitCount) {
     if (uint64_t(width) * uint64_t(height) > kMaxPixels)
         return false;
     uint64_t stride = ((uint64_t(width) * uint64_t(bitCount) + 31) / 32) * 4;
-    uint64_t total = stride * uint64_t(height) + sizeof(BmifHeader) + 256 * 4;
+    uint64_t total = stride * uint64_t(height) + BmifPixelOffset(256);
     // Keep half the address space free so size arithmetic never wraps.
     return total < uint64_t(SIZE_MAX / 2);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/bmif_header.h"
 #include "gtest/gtest.h"
 #include "outside/bitmill/bitmill.h"
 #include "outside/bitmill/tests/test_pictures.h"
@@ -98,7 +99,7 @@ TEST(BmpFile, TheWhiteReferenceOfASearchAllRun) {
     TempDir dir;
     void* white = RasCreateSameParamBMIF(nullptr, 0, 32, 32, 24);
     ASSERT_NE(white, nullptr);
-    RasMemset(static_cast<char*>(white) + 40 + 4 * RasGetColorCntFromBMIF(white), 0xFF, 96 * 32);
+    RasMemset(static_cast<char*>(white) + BmifPixelOffset(RasGetColorCntFromBMIF(white)), 0xFF, 96 * 32);
     std::string path = dir.Child("LK3A.tmp");
     ASSERT_EQ(RasFileSaveBmpData(path.c_str(), white), 1);
     RasFree(white);
