@@ -51,6 +51,24 @@ function(quenby_add_executable name)
     quenby_target_settings(${name} PRIVATE)
 endfunction()
 
+# quenby_add_fuzz_target(<name> <source> INSTRUMENT <library>...)
+# A libFuzzer program (clang, native build) under AddressSanitizer and
+# UndefinedBehaviorSanitizer, linked with the libraries it fuzzes, whose code
+# is instrumented for the fuzzer's coverage.
+function(quenby_add_fuzz_target name source)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "${name}: fuzz targets are built with clang (libFuzzer)")
+    endif()
+    cmake_parse_arguments(ARG "" "" "INSTRUMENT" ${ARGN})
+    foreach(library IN LISTS ARG_INSTRUMENT)
+        target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+    endforeach()
+    quenby_add_executable(${name} ${source})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${ARG_INSTRUMENT})
+endfunction()
+
 # quenby_check_exports(<dll target> <name>...)
 # Adds a test that the DLL's export table holds exactly the given names.
 function(quenby_check_exports target)
