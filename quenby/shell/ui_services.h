@@ -6,10 +6,6 @@
 // Small services several windows share. Text formatting that needs no
 // window lives in size_text.h and date_text.h.
 
-// The control ids these services write.
-constexpr int kResultGroupBoxId = 1005;
-constexpr int kGroupCountTextId = 1248;
-
 // Creates the list font of the interface language when it does not exist
 // yet and answers it (null when it could not be made). Both list views
 // share it.
