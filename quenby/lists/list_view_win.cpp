@@ -122,6 +122,10 @@ ResultList* GetGroupList() {
     return &gGroupList;
 }
 
+HWND ListWindow(const ResultList* list) {
+    return static_cast<HWND>(list->window);
+}
+
 void SetListScrollBar(ResultList* list) {
     HWND view = static_cast<HWND>(list->window);
     if (!view)
