@@ -7,6 +7,7 @@
 #include "likeness/likeness.h"
 #include "outside/toolbelt/toolbelt.h"
 #include "quenby/commands/file_commands.h"
+#include "quenby/commands/message_pump.h"
 #include "quenby/commands/toolbar.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_view.h"

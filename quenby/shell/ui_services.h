@@ -13,12 +13,6 @@ HFONT MakeListFont();
 // Deletes the list fonts; the list views do it when they are destroyed.
 void DeleteListFonts();
 
-// Handles every message waiting in the thread's queue, then returns. Window
-// procedures may run inside, so callers must expect windows to have changed
-// or gone afterwards. A quit message ends the pump and stays queued for the
-// main message loop.
-void PumpMessages();
-
 // "Result images ( n files )" on group box 1005 of the search panel.
 void ShowResultCount(HWND searchPanel, int count);
 // "( n files )" on text 1248 of the search-all panel, when that page is the

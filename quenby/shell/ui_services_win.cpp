@@ -62,21 +62,6 @@ void DeleteListFonts() {
     }
 }
 
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // Taken from the queue here, the quit would never reach the main
-            // loop and the program would run on without a window: it is put
-            // back for the loop, and the pump stops.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 void FormatResultCountText(int count, int japanese, char* text, int size) {
     snprintf(text, size, japanese ? kResultCountFormat.japanese : kResultCountFormat.english, count);
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "quenby/commands/message_pump.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/startup_values.h"
 #include "quenby/shell/tab_pages.h"
