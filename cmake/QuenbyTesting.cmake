@@ -1,10 +1,28 @@
-# GoogleTest from Debian's sources, and the helpers that add test programs.
+# GoogleTest, and the helpers that add test programs.
 include(CTest)
 
 if(BUILD_TESTING)
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    if(CMAKE_CROSSCOMPILING)
+        # No GoogleTest built for the target comes with the system: it is
+        # compiled here from its sources (Debian's googletest package) with
+        # this build's compiler.
+        set(source_roots)
+        foreach(prefix IN LISTS CMAKE_SYSTEM_PREFIX_PATH)
+            list(APPEND source_roots ${prefix}/src)
+        endforeach()
+        find_path(QUENBY_GOOGLETEST_SOURCE_DIR NAMES googletest/include/gtest/gtest.h
+                  PATHS ${source_roots} PATH_SUFFIXES googletest
+                  NO_CMAKE_FIND_ROOT_PATH DOC "GoogleTest's source tree, compiled for the cross build")
+        if(NOT QUENBY_GOOGLETEST_SOURCE_DIR)
+            message(FATAL_ERROR "GoogleTest's sources not found (Debian: apt-get install googletest); "
+                                "name them with -DQUENBY_GOOGLETEST_SOURCE_DIR=<folder>")
+        endif()
+        set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+        set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+        add_subdirectory(${QUENBY_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    else()
+        find_package(GTest REQUIRED)
+    endif()
     include(GoogleTest)
 endif()
 
@@ -24,15 +42,20 @@ else()
 endif()
 configure_file(${CMAKE_SOURCE_DIR}/cmake/test_config.h.in ${CMAKE_BINARY_DIR}/generated/quenby_test_config.h)
 
-# quenby_add_gtest(<name> SOURCES <file>... [LIBRARIES <lib>...] [LABELS <label>...])
-# A GoogleTest program whose cases CTest discovers when the tests start.
+# quenby_add_gtest(<name> SOURCES <file>... [LIBRARIES <lib>...] [LABELS <label>...]
+#                  [DEPENDS <target>...])
+# A GoogleTest program whose cases CTest discovers when the tests start;
+# DEPENDS names programs the tests start, built before them.
 function(quenby_add_gtest name)
     if(NOT BUILD_TESTING)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS;DEPENDS" ${ARGN})
+    quenby_add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} quenby_testsupport GTest::gtest_main)
+    if(ARG_DEPENDS)
+        add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
     # Dates in tests are read in UTC, so they do not depend on the machine's zone.
     set(properties ENVIRONMENT TZ=UTC)
     if(ARG_LABELS)

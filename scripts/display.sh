@@ -32,6 +32,7 @@ start_display() {
         sleep 0.1
     done
     echo "Xvfb did not answer on $DISPLAY" >&2
+    stop_display
     return 1
 }
 

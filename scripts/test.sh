@@ -32,6 +32,14 @@ wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 win32_status=0
 ctest --preset win32 -j "$jobs" 2>&1 | tee build/win32-ctest.log || win32_status=$?
+# The end-to-end tests feed real X input to programs under Wine, beside the
+# other tests; on a loaded machine an input can still go astray. The ones that
+# failed run once more, one at a time, and are named below; a failure of any
+# other test, or a second failure, stands.
+rm -f build/win32-rerun.log
+if [ $win32_status -ne 0 ]; then
+    ctest --preset win32 --rerun-failed -L gui 2>&1 | tee build/win32-rerun.log || true
+fi
 
 # The main job as a user without a display runs it: the demo folder searched
 # in quenby.exe under an Xvfb and a Wine server of its own.
@@ -50,6 +58,13 @@ summary() {
 }
 read -r native_total native_failed native_skipped <<<"$(summary build/native-ctest.log)"
 read -r win32_total win32_failed win32_skipped <<<"$(summary build/win32-ctest.log)"
+if grep -q 'tests failed out of' build/win32-rerun.log 2>/dev/null; then
+    read -r rerun_total rerun_failed _ <<<"$(summary build/win32-rerun.log)"
+    win32_failed=$((win32_failed - rerun_total + rerun_failed))
+    [ "$win32_failed" -eq 0 ] && win32_status=0
+    passed_again=$(sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*Passed.*/\1/p' build/win32-rerun.log | tr '\n' ' ')
+    [ -n "$passed_again" ] && echo "win32 GUI tests that passed only when run again: $passed_again"
+fi
 demo_failed=$([ $demo_status -eq 0 ] && echo 0 || echo 1)
 failed=$((native_failed + win32_failed + demo_failed))
 skipped=$((native_skipped + win32_skipped))

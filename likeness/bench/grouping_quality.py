@@ -23,9 +23,10 @@ import shutil
 import subprocess
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BUILD = os.path.join(ROOT, "build", "native-release")
-SETS = os.path.join(BUILD, "bench-quality")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import bench_tools  # noqa: E402
+
+SETS = os.path.join(bench_tools.NATIVE_RELEASE, "bench-quality")
 BACKGROUNDS = "/usr/share/backgrounds"
 
 # Wallpapers that are photos or pictures of their own (light and dark
@@ -55,16 +56,6 @@ COPIES = {
 }
 
 
-def run_parallel(jobs, width=8):
-    running = []
-    for job in jobs:
-        running.append(subprocess.Popen(job))
-        if len(running) >= width:
-            running.pop(0).wait()
-    for process in running:
-        process.wait()
-
-
 def make_set(name, mirrors):
     folder = os.path.join(SETS, name)
     sources = [s for s in SOURCES if os.path.exists(s)]
@@ -80,7 +71,7 @@ def make_set(name, mirrors):
     for i, source in enumerate(sources):
         jobs.append(["convert", source + "[0]", "-resize", "1600x1200^", "-gravity", "center", "-extent", "1600x1200",
                      "-quality", "92", os.path.join(bases, "p%02d.jpg" % i)])
-    run_parallel(jobs)
+    bench_tools.run_parallel(jobs, width=8, check=False)
     jobs = []
     for i in range(len(sources)):
         family = os.path.join(folder, "p%02d" % i)
@@ -94,7 +85,7 @@ def make_set(name, mirrors):
             quality = [] if copy == "quality50" else ["-quality", "90"]
             jobs.append(["convert", base] + args + quality + [os.path.join(family, copy + ".jpg")])
         jobs.append(["convert", base, os.path.join(family, "lossless.png")])
-    run_parallel(jobs)
+    bench_tools.run_parallel(jobs, width=8, check=False)
     shutil.rmtree(bases)
     open(marker, "w").close()
     return folder
@@ -102,17 +93,6 @@ def make_set(name, mirrors):
 
 def family_of(path):
     return os.path.basename(os.path.dirname(path))
-
-
-def measured(command):
-    probe = ("import resource,subprocess,sys,time;s=time.monotonic();"
-             "r=subprocess.run(sys.argv[1:],stdout=subprocess.PIPE,stderr=subprocess.DEVNULL,text=True);"
-             "print(time.monotonic()-s,resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss,r.returncode);"
-             "sys.stdout.write(r.stdout)")
-    out = subprocess.run([sys.executable, "-c", probe] + command, capture_output=True, text=True, check=True).stdout
-    head, _, body = out.partition("\n")
-    seconds, peak, _ = head.split()
-    return float(seconds), int(peak) / 1024.0, body
 
 
 def pairwise(groups, pictures):
@@ -147,11 +127,11 @@ def grouping_figures(cli, folder):
     subprocess.run([cli, "groups", "--subfolders", folder], stdout=subprocess.DEVNULL, check=True)  # caches
     for label, extra in [("groups", []), ("groups --thorough", ["--thorough"])]:
         for rate in (90, 85):
-            seconds, peak, out = measured([cli, "groups", "--subfolders", "--rotations", "--rate", str(rate)] + extra +
-                                          [folder])
-            precision, recall, f1 = pairwise(groups_of(out), pictures)
+            run = bench_tools.measured([cli, "groups", "--subfolders", "--rotations", "--rate", str(rate)] + extra +
+                                       [folder], keep_output=True)
+            precision, recall, f1 = pairwise(groups_of(run.output), pictures)
             print("  %-18s --rate %d  precision %.3f  recall %.3f  F1 %.3f  (%.2f s warm, peak %.0f MB)" %
-                  (label, rate, precision, recall, f1, seconds, peak))
+                  (label, rate, precision, recall, f1, run.seconds, run.peak_mb))
 
 
 def mirror_figures(cli, folder, others):
@@ -180,7 +160,7 @@ def mirror_figures(cli, folder, others):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--cli", default=os.path.join(BUILD, "bin", "likeness-cli"))
+    parser.add_argument("--cli", default=bench_tools.NATIVE_CLI)
     args = parser.parse_args()
     copies = make_set("copies", mirrors=False)
     grouping_figures(args.cli, copies)

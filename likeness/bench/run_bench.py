@@ -17,15 +17,15 @@ usage: likeness/bench/run_bench.py [N ...]
 import glob
 import os
 import random
-import resource
 import shutil
 import subprocess
 import sys
-import time
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-BUILD = os.path.join(ROOT, "build", "native-release")
-CLI = os.path.join(BUILD, "bin", "likeness-cli")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import bench_tools  # noqa: E402
+
+BUILD = bench_tools.NATIVE_RELEASE
+CLI = bench_tools.NATIVE_CLI
 CORPORA = os.path.join(BUILD, "bench-corpus")
 WALLPAPERS = "/usr/share/backgrounds/gnome"
 PER_FOLDER = 250
@@ -37,7 +37,8 @@ def run(command, **kwargs):
 
 def build():
     run(["cmake", "--preset", "native-release"], stdout=subprocess.DEVNULL)
-    run(["cmake", "--build", BUILD, "-j8", "--target", "likeness-cli"], stdout=subprocess.DEVNULL)
+    run(["cmake", "--build", BUILD, "-j", str(os.cpu_count() or 1), "--target", "likeness-cli"],
+        stdout=subprocess.DEVNULL)
 
 
 def make_bases():
@@ -56,18 +57,8 @@ def make_bases():
             out = os.path.join(bases, "w%02d_%d.jpg" % (i, cut))
             jobs.append(["convert", source, "-resize", "3200x3200", "-gravity", gravity, "-crop", "1600x1200+0+0",
                          "+repage", "-quality", "92", out])
-    run_parallel(jobs)
+    bench_tools.run_parallel(jobs, width=8, check=False)
     return sorted(glob.glob(os.path.join(bases, "*.jpg")))
-
-
-def run_parallel(jobs, width=8):
-    running = []
-    for job in jobs:
-        running.append(subprocess.Popen(job))
-        if len(running) >= width:
-            running.pop(0).wait()
-    for process in running:
-        process.wait()
 
 
 def make_corpus(count, bases):
@@ -89,18 +80,8 @@ def make_corpus(count, bases):
         variant = variants[(n // len(bases)) % len(variants)]
         quality = str(random.choice([60, 75, 85, 95]))
         jobs.append(["convert", base] + variant + ["-quality", quality, os.path.join(sub, "p%05d.jpg" % n)])
-    run_parallel(jobs)
+    bench_tools.run_parallel(jobs, width=8, check=False)
     return folder
-
-
-def measured(command):
-    """As timed, in a fresh Python child so that the peak is this command's own."""
-    probe = ("import resource,subprocess,sys,time;s=time.monotonic();"
-             "r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
-             "print(time.monotonic()-s,resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss,r.returncode)")
-    out = subprocess.run([sys.executable, "-c", probe] + command, capture_output=True, text=True, check=True).stdout
-    seconds, peak, code = out.split()
-    return float(seconds), int(peak) / 1024.0, int(code)
 
 
 def remove_caches(folder):
@@ -117,10 +98,10 @@ def likeness_rows(count, folder, source, jobs):
     def add(label, command, cold):
         if cold:
             remove_caches(folder)
-        seconds, peak, code = measured(command)
-        if code != 0:
+        figures = bench_tools.measured(command)
+        if figures.code != 0:
             label += " (failed)"
-        rows.append((label, seconds, peak))
+        rows.append((label, figures.seconds, figures.peak_mb))
 
     add("likeness-cli search cold, --jobs 1", search + ["--jobs", "1", source, folder], True)
     add("likeness-cli search warm", search + ["--jobs", "1", source, folder], False)
@@ -149,8 +130,8 @@ def finder_rows(count, folder):
             # GraphicsMagick, which decodes for it, runs its threads by OpenMP.
             finder = ["env", "OMP_NUM_THREADS=" + threads] + finder
         for state in ("cold", "warm"):
-            seconds, peak, _ = measured(finder)
-            rows.append(("findimagedupes %s, %s" % (state, label), seconds, peak))
+            figures = bench_tools.measured(finder)
+            rows.append(("findimagedupes %s, %s" % (state, label), figures.seconds, figures.peak_mb))
     return rows
 
 

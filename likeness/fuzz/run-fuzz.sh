@@ -1,27 +1,26 @@
 #!/bin/bash
 # run-fuzz.sh [SECONDS] [JOBS]: builds the cache file fuzz target with clang
 # (AddressSanitizer, UndefinedBehaviorSanitizer, libFuzzer) and runs it for
-# SECONDS (default 600) with JOBS workers (default 1) on a corpus grown from
-# likeness/fuzz/seeds and a generated cache of a few hundred records. Inputs
-# up to 1 MB reach caches of several hundred records. A crashing input is
-# written to likeness/tests/fixtures/crashers/; keep it there.
+# SECONDS (default 600) with JOBS workers (default one per processor) on a
+# corpus grown from likeness/fuzz/seeds and a generated cache of a few
+# hundred records. Inputs up to 1 MB reach caches of several hundred records.
+# A crashing input is written to likeness/tests/fixtures/crashers/; keep it
+# there.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../../scripts/fuzz.sh"
+root=$fuzz_root
 seconds=${1:-600}
-jobs=${2:-1}
+jobs=${2:-$fuzz_default_jobs}
 build=$root/build/engine-release/fuzz
 crashers=$root/likeness/tests/fixtures/crashers
 corpus=$build/corpus
 
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUENBY_SANITIZE=ON -DLIKENESS_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS=-Wno-error >/dev/null
-cmake --build "$build" -j8 --target likeness_cache_fuzz >/dev/null
+fuzz_configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENBY_SANITIZE=ON -DLIKENESS_FUZZ=ON
+fuzz_build "$build" likeness_cache_fuzz
 
 mkdir -p "$corpus" "$crashers"
-# Every input goes through two small files: keep them in memory when possible.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    export TMPDIR=/dev/shm
-fi
+# Every input goes through two small files.
+fuzz_in_memory
 cp -n "$root"/likeness/fuzz/seeds/* "$corpus"/ 2>/dev/null || true
 # 300 records of both kinds (colour only, colour and grey), names in order.
 many=$corpus/many.ZRLK
@@ -40,6 +39,4 @@ if [ ! -f "$many" ]; then
         done
     } >"$many"
 fi
-cd "$build"
-"$build/bin/likeness_cache_fuzz" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" -max_len=1048576 \
-    -artifact_prefix="$crashers/" "$corpus"
+fuzz_run "$build" likeness_cache_fuzz "$seconds" "$jobs" "$corpus" -max_len=1048576 -artifact_prefix="$crashers/"

@@ -24,10 +24,6 @@ int OpenWithShell(const char* path);
 // picture type are opened. 1 on success, 0 on failure (nothing shown).
 int LaunchAndSettle(const char* path);
 
-// Dispatches the thread's messages for ms milliseconds, sleeping between
-// them. A quit message ends the wait and is put back for the main loop.
-void PumpMessagesFor(unsigned ms);
-
 // Sends one file to the recycle bin (deleted outright while Shift is
 // held), with the shell's confirmation. No list is refreshed. A path that
 // does not fit the 2048-byte name list with its two closing zeros is

@@ -1,6 +1,5 @@
 #include "quenby/commands/file_commands.h"
 
-#include <mmsystem.h>
 #include <shellapi.h>
 #include <stdio.h>
 #include <string.h>
@@ -10,6 +9,7 @@
 #include "outside/bitmill/raster_heap.h"
 #include "outside/toolbelt/toolbelt.h"
 #include "quenby/commands/command_texts.h"
+#include "quenby/commands/message_pump.h"
 #include "quenby/commands/picture_types.h"
 #include "quenby/lists/drop_file_block.h"
 #include "quenby/lists/list_operations.h"
@@ -184,26 +184,6 @@ int OpenWithShell(const char* path) {
 int LaunchAndSettle(const char* path) {
     CommandRun run;
     return run.started() ? LaunchWithoutGuard(path) : 0;
-}
-
-void PumpMessagesFor(unsigned ms) {
-    DWORD start = timeGetTime();
-    // Elapsed time in unsigned arithmetic stays right when the timer wraps.
-    for (;;) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        DWORD elapsed = timeGetTime() - start;
-        if (elapsed > ms)
-            return;
-        MsgWaitForMultipleObjectsEx(0, nullptr, ms - elapsed + 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
 }
 
 void DeleteOneFile(const char* path) {

@@ -3,7 +3,7 @@
 // What the list views draw and load with that belongs to the whole program:
 // the DIB drawing handle of 8-bit screens and the raster library's type codes
 // of GIF and TIFF pictures. The main window opens them at its creation and
-// closes them when it closes; the lists read them here.
+// closes the handle when it is destroyed; the lists read them here.
 
 // Opens the DrawDib handle when the screen has exactly 8 bits per pixel and
 // none is open, and reads the GIF and TIFF type codes.

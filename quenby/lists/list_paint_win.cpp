@@ -7,6 +7,7 @@
 #include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
+#include "quenby/commands/scoped_gdi.h"
 #include "quenby/commands/stretch_draw.h"
 #include "quenby/lists/list_display.h"
 #include "quenby/lists/list_services.h"
@@ -104,16 +105,12 @@ void DrawOutline(HDC dc, ListPoint a, ListPoint b) {
 
 // XORs a band outline between two document points with a dashed white pen.
 void XorBandOutline(ResultList* list, HDC dc, ListPoint start, ListPoint end) {
-    HPEN pen = CreatePen(PS_DASH, 1, RGB(255, 255, 255));
-    HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
+    ScopedGdiObject<HPEN> pen(CreatePen(PS_DASH, 1, RGB(255, 255, 255)));
+    ScopedSelectObject penSelection(dc, pen.get());
     int oldRop = SetROP2(dc, R2_XORPEN);
     int scrollY = list->geometry.scrollY;
     DrawOutline(dc, ListPoint{start.x, start.y - scrollY}, ListPoint{end.x, end.y - scrollY});
     SetROP2(dc, oldRop);
-    if (pen) {
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
-    }
 }
 
 }  // namespace

@@ -43,10 +43,5 @@ struct ListViewServices {
 void SetListViewServices(const ListViewServices& services);
 const ListViewServices& GetListViewServices();
 
-// Sets the wait cursor through the cursor registry and at once puts the
-// previous one back, which loads the hourglass early; done at a view's
-// creation.
-void FlashWaitCursor();
-
 // The list font, made when missing.
 HFONT ListFont();

@@ -1,7 +1,5 @@
 #include "quenby/lists/list_services.h"
 
-#include "quenby/commands/cursors.h"
-
 static ListViewServices gServices;
 
 void SetListViewServices(const ListViewServices& services) {
@@ -15,9 +13,4 @@ const ListViewServices& GetListViewServices() {
 HFONT ListFont() {
     HFONT font = gServices.makeListFont ? gServices.makeListFont() : nullptr;
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
-void FlashWaitCursor() {
-    SetCursorById(GetCursorId(1, IDC_WAIT));
-    RestoreCursor();
 }

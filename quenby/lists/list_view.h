@@ -15,6 +15,9 @@ constexpr char kGroupListClassName[] = "QuenbySrcView2Class";
 ResultList* GetResultList();
 ResultList* GetGroupList();
 
+// The view window of a list, null before its creation.
+HWND ListWindow(const ResultList* list);
+
 // The window procedures of the two views.
 LRESULT CALLBACK ResultListWndProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK GroupListWndProc(HWND view, UINT message, WPARAM wParam, LPARAM lParam);

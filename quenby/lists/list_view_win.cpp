@@ -3,6 +3,7 @@
 #include "outside/bitmill/bitmill.h"
 #include "outside/relaykit/relaykit.h"
 #include "outside/toolbelt/toolbelt.h"
+#include "quenby/commands/cursors.h"
 #include "quenby/lists/list_input.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_paint.h"
@@ -22,6 +23,14 @@ void MeasureView(ResultList* list, HWND view) {
     RECT outer;
     GetWindowRect(view, &outer);
     RelayoutListGeometry(&list->geometry, outer.right - outer.left, outer.bottom - outer.top, list->count);
+}
+
+// Sets the wait cursor through the cursor registry and at once puts the
+// previous one back, which loads the hourglass before the first long
+// operation needs it.
+void FlashWaitCursor() {
+    SetCursorById(GetCursorId(1, IDC_WAIT));
+    RestoreCursor();
 }
 
 LRESULT OnCreate(ResultList* list, HWND view) {
@@ -120,6 +129,10 @@ ResultList* GetGroupList() {
         gGroupListReady = true;
     }
     return &gGroupList;
+}
+
+HWND ListWindow(const ResultList* list) {
+    return static_cast<HWND>(list->window);
 }
 
 void SetListScrollBar(ResultList* list) {

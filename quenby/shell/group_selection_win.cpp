@@ -3,17 +3,20 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "quenby/commands/toolbar.h"
+#include "quenby/lists/list_operations.h"
+#include "quenby/lists/list_view.h"
 #include "quenby/shell/group_key.h"
 #include "quenby/shell/hit_store.h"
 #include "quenby/shell/search_panel.h"
 #include "quenby/shell/ui_services.h"
-#include "quenby/shell/view_links.h"
 
 namespace {
 
 void AddStoredResults(const HitGroup& group) {
+    ResultList* results = GetResultList();
     for (int i = 0; i < group.entryCount; i++) {
-        ResultListAddItem(group.entries[i].path, group.entries[i].score);
+        AddListItem(results, ListWindow(results), group.entries[i].path, group.entries[i].score);
     }
 }
 
@@ -45,8 +48,9 @@ void SelectGroup(const char* path) {
         return;
     }
     snprintf(record->path, sizeof(record->path), "%s", path);
-    ResultListCancelThumbnails();
-    ResultListClear();
+    ResultList* results = GetResultList();
+    CancelListThumbnails(results);
+    ClearList(results, ListWindow(results));
     ShowResultCount(SearchPanelWindow(), 0);
     RefreshToolButtons();
     FillResultsFromGroups();

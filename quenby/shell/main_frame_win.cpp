@@ -26,7 +26,7 @@ LRESULT OnCreate(HWND window) {
     SetWindowTextUtf8(window, title);
 
     // The DIB drawing handle of 8-bit screens and the GIF and TIFF type
-    // codes, which the list views read.
+    // codes, which the list views read; the handle is closed at WM_DESTROY.
     OpenListDisplay();
 
     // The panel's template uses the tab control and the progress bar.
@@ -59,7 +59,14 @@ LRESULT OnClose(HWND window) {
     }
     RememberGeometry(window);
     DestroyWindow(window);
+    return 0;
+}
+
+// The window goes on every path, a close or a destroy from outside, so the
+// DIB drawing handle is closed here.
+LRESULT OnDestroy() {
     CloseListDisplay();
+    PostQuitMessage(0);
     return 0;
 }
 
@@ -95,8 +102,7 @@ LRESULT CALLBACK MainFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_CLOSE:
             return OnClose(window);
         case WM_DESTROY:
-            PostQuitMessage(0);
-            return 0;
+            return OnDestroy();
         case WM_WINDOWPOSCHANGING:
             return OnPositionChanging(reinterpret_cast<WINDOWPOS*>(lParam));
         case WM_CHAR:

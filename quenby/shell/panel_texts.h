@@ -23,6 +23,14 @@ constexpr UiText kSourceTabText = {"Source image", "検索元画像"};
 constexpr UiText kSearchAllTabText = {"Search All images", "すべての画像検索"};
 constexpr UiText kImageSearchText = {"Image search", "画像検索"};
 constexpr UiText kSourceDialogTitle = {"Source image", "検索元画像"};
+// printf formats of the result and group counts; the group count reads the
+// same in both languages.
+constexpr UiText kResultCountFormat = {"Result images ( %d files )", "検索結果画像 ( %d ファイル )"};
+constexpr UiText kGroupCountFormat = {"( %d files )", "( %d files )"};
+constexpr UiText kNoMemoryText = {"Could not execute due to insufficient memory.",
+                                  "メモリーが確保できないので、起動できません。"};
+// printf format of the out-of-memory box's caption, given the program name.
+constexpr UiText kExecuteErrorFormat = {"%s : Execute Error", "%s 起動エラー"};
 
 constexpr UiText kSortOrderTexts[] = {
     {"Name-Order", "名前順"}, {"Date-Order", "日付順"},  {"Extent-Order", "拡張子順"}, {"Size-Order", "サイズ順"},

@@ -1,5 +1,6 @@
 #include "quenby/shell/search_all_page.h"
 
+#include "quenby/lists/list_view.h"
 #include "quenby/shell/hit_store.h"
 #include "quenby/shell/hosted_window.h"
 #include "quenby/shell/main_title.h"
@@ -9,7 +10,6 @@
 #include "quenby/shell/tab_pages.h"
 #include "quenby/shell/tab_switch.h"
 #include "quenby/shell/ui_services.h"
-#include "quenby/shell/view_links.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ INT_PTR OnInitDialog(HWND page) {
     FillSortBoxes(page, 0);
     gGroupList =
         CreateHostedWindow(page, kPagePlaceholder, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_VSCROLL,
-                           COLOR_WINDOW, "QuenbySrcView2Class", GroupListWindowProc);
+                           COLOR_WINDOW, kGroupListClassName, GroupListWndProc);
     PlaceCurrentPage(GetParent(page));
     return TRUE;
 }

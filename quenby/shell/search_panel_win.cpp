@@ -5,7 +5,9 @@
 #include "quenby/commands/file_commands.h"
 #include "quenby/commands/popup_menus.h"
 #include "quenby/commands/screen.h"
+#include "quenby/commands/toolbar.h"
 #include "quenby/lists/list_services.h"
+#include "quenby/lists/list_view.h"
 #include "quenby/lists/tolvo_link.h"
 #include "quenby/shell/date_text.h"
 #include "quenby/shell/dialog_templates.h"
@@ -19,7 +21,6 @@
 #include "quenby/shell/startup_values.h"
 #include "quenby/shell/tab_switch.h"
 #include "quenby/shell/ui_services.h"
-#include "quenby/shell/view_links.h"
 #include "quenby/shell/window_rect.h"
 
 namespace {
@@ -174,7 +175,7 @@ BOOL OnPanelInit(HWND panel) {
     FitMainWindowToPanel(panel);
     gPanel.resultList =
         CreateHostedWindow(panel, kResultListPlaceholder, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER,
-                           COLOR_WINDOW, "QuenbyDstViewClass", ResultListWindowProc);
+                           COLOR_WINDOW, kResultListClassName, ResultListWndProc);
     gPanel.toolbar = CreateHostedWindow(panel, kToolbarPlaceholder, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                                         COLOR_BTNFACE, "QuenbyToolClass", ToolbarWindowProc);
     SubclassForEnter(panel);

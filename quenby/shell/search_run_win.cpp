@@ -8,6 +8,10 @@
 #include "likeness/likeness.h"
 #include "outside/toolbelt/toolbelt.h"
 #include "quenby/commands/file_commands.h"
+#include "quenby/commands/message_pump.h"
+#include "quenby/commands/toolbar.h"
+#include "quenby/lists/list_operations.h"
+#include "quenby/lists/list_view.h"
 #include "quenby/lists/path_compare.h"
 #include "quenby/shell/hit_store.h"
 #include "quenby/shell/panel_ids.h"
@@ -18,7 +22,6 @@
 #include "quenby/shell/tab_switch.h"
 #include "quenby/shell/ui_services.h"
 #include "quenby/shell/ui_text.h"
-#include "quenby/shell/view_links.h"
 
 namespace {
 
@@ -59,23 +62,26 @@ int QUENBY_CALL OnProgress(int total, int done) {
 }
 
 int QUENBY_CALL OnHit(const char* path, double score) {
-    ResultListAddItem(path, score);
+    ResultList* results = GetResultList();
+    AddListItem(results, ListWindow(results), path, score);
     int stored = StoreHit(kSourceTab, path, score);
     PumpMessages();
     return stored;
 }
 
 int QUENBY_CALL OnGroup(const char* referencePath, int count, LikenessMatch* items) {
-    GroupListAddReference(referencePath);
+    ResultList* groups = GetGroupList();
+    AddListItem(groups, ListWindow(groups), referencePath, 0.0);
     if (!OpenHitGroup(kSearchAllTab, referencePath)) {
         return 0;
     }
     const char* selected = GetSearchTab(kSearchAllTab)->path;
     bool shown = selected[0] == 0 || ComparePathsFolded(referencePath, selected) == 0;
+    ResultList* results = GetResultList();
     int stored = 1;
     for (int i = 0; i < count; i++) {
         if (shown) {
-            ResultListAddItem(items[i].path, items[i].score);
+            AddListItem(results, ListWindow(results), items[i].path, items[i].score);
         }
         stored = StoreHit(kSearchAllTab, items[i].path, items[i].score);
         if (!stored) {
@@ -102,9 +108,11 @@ void RunSearch() {
     int rotations = IsChecked(kRotationCheck);
     gRun.mode = IsChecked(kPowerCheck) ? LikenessModePower : LikenessModeNormal;
 
-    ResultListCancelThumbnails();
-    GroupListCancelThumbnails();
-    ResultListClearSelection();
+    ResultList* results = GetResultList();
+    ResultList* groups = GetGroupList();
+    CancelListThumbnails(results);
+    CancelListThumbnails(groups);
+    ListClearAll(results);
     RefreshToolButtons();
     ShowProgress(0, 0);
     ShowResultCount(gRun.panel, 0);
@@ -117,7 +125,7 @@ void RunSearch() {
         SetFocus(GetParent(gRun.panel));
     }
     SetDlgItemTextUtf8(gRun.panel, kStartStopButton, Pick(kStopText));
-    ResultListClear();
+    ClearList(results, ListWindow(results));
 
     gRun.running = 1;
     int result;
@@ -131,7 +139,7 @@ void RunSearch() {
         result = LKLikeness(source, folder, subfolders, rate, static_cast<unsigned>(gRun.nextCount), rotations, OnHit,
                             OnProgress, gRun.mode);
     } else {
-        GroupListClear();
+        ClearList(groups, ListWindow(groups));
         ReleaseTabHits(kSearchAllTab);
         ShowGroupCount(0);
         result = LKLikenessAll(folder, subfolders, rotations, OnGroup, OnProgress, gRun.mode);
@@ -250,9 +258,10 @@ void EnableSearchControls(int enable) {
     if (sourcePage) {
         EnableWindow(GetDlgItem(sourcePage, kSourceChooserButton), enable);
     }
-    if (HWND list = ResultListWindow()) {
-        EnableWindow(list, enable);
+    ResultList* results = GetResultList();
+    if (HWND view = ListWindow(results)) {
+        EnableWindow(view, enable);
     }
-    ResultListSetEnabled(enable);
+    SetListEnabled(results, enable);
     SetToolbarActive(enable);
 }

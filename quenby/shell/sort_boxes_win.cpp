@@ -1,8 +1,9 @@
 #include "quenby/shell/sort_boxes.h"
 
+#include "quenby/lists/list_operations.h"
+#include "quenby/lists/list_view.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/panel_texts.h"
-#include "quenby/shell/view_links.h"
 
 namespace {
 
@@ -22,16 +23,16 @@ void AddEntries(HWND box, const UiText* texts, int count, int selected) {
 }  // namespace
 
 void FillSortBoxes(HWND panel, int forResultList) {
-    int sortType = forResultList ? ResultListSortType() : GroupListSortType();
-    int sortUp = forResultList ? ResultListSortUp() : GroupListSortUp();
+    const ResultList* list = forResultList ? GetResultList() : GetGroupList();
     AddEntries(GetDlgItem(panel, kSortOrderBox), kSortOrderTexts, forResultList ? kResultOrderCount : kGroupOrderCount,
-               sortType);
-    AddEntries(GetDlgItem(panel, kSortDirectionBox), kSortDirectionTexts, 2, sortUp ? 0 : 1);
+               list->sortType);
+    AddEntries(GetDlgItem(panel, kSortDirectionBox), kSortDirectionTexts, 2, list->sortUp ? 0 : 1);
 }
 
 void OnSortBoxChange(HWND panel, int id, int forResultList) {
-    int sortType = forResultList ? ResultListSortType() : GroupListSortType();
-    int sortUp = forResultList ? ResultListSortUp() : GroupListSortUp();
+    ResultList* list = forResultList ? GetResultList() : GetGroupList();
+    int sortType = list->sortType;
+    int sortUp = list->sortUp;
     int selection = static_cast<int>(SendDlgItemMessageA(panel, id, CB_GETCURSEL, 0, 0));
     if (id == kSortOrderBox) {
         if (selection < 0) {
@@ -49,9 +50,7 @@ void OnSortBoxChange(HWND panel, int id, int forResultList) {
         }
         sortUp = up;
     }
-    if (forResultList) {
-        ResultListSetSort(sortType, sortUp);
-    } else {
-        GroupListSetSort(sortType, sortUp);
-    }
+    list->sortType = sortType;
+    list->sortUp = sortUp;
+    ResortList(list, ListWindow(list));
 }

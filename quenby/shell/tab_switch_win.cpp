@@ -4,6 +4,9 @@
 
 #include "folderkit/folderkit.h"
 #include "quenby/commands/file_commands.h"
+#include "quenby/commands/toolbar.h"
+#include "quenby/lists/list_operations.h"
+#include "quenby/lists/list_view.h"
 #include "quenby/shell/dialog_templates.h"
 #include "quenby/shell/group_selection.h"
 #include "quenby/shell/hit_store.h"
@@ -15,7 +18,6 @@
 #include "quenby/shell/source_page.h"
 #include "quenby/shell/tab_pages.h"
 #include "quenby/shell/ui_services.h"
-#include "quenby/shell/view_links.h"
 #include "quenby/shell/window_rect.h"
 
 namespace {
@@ -42,17 +44,20 @@ void RefillListsForTab(int tab) {
     SearchTab* record = GetSearchTab(tab);
     if (tab == kSourceTab) {
         if (record->groupCount > 0) {
+            ResultList* results = GetResultList();
             const HitGroup& group = record->groups[0];
             for (int i = 0; i < group.entryCount; i++) {
-                ResultListAddItem(group.entries[i].path, group.entries[i].score);
+                AddListItem(results, ListWindow(results), group.entries[i].path, group.entries[i].score);
             }
         }
         return;
     }
     ShowGroupCount(0);
+    ResultList* groups = GetGroupList();
     int index = 0;
     while (index < record->groupCount) {
-        if (GroupListAddReference(record->groups[index].key) || !ReferenceIsGone(record->groups[index].key)) {
+        const char* key = record->groups[index].key;
+        if (AddListItem(groups, ListWindow(groups), key, 0.0) || !ReferenceIsGone(key)) {
             index++;
         } else {
             // The last group has moved into this slot: it is looked at next.
@@ -84,7 +89,7 @@ void SwitchTab(HWND panel) {
     }
     if (HWND oldPage = CurrentTabPage()) {
         if (CurrentTabIndex() == kSearchAllTab) {
-            GroupListCancelThumbnails();
+            CancelListThumbnails(GetGroupList());
         }
         DestroyWindow(oldPage);
     }
@@ -96,16 +101,17 @@ void SwitchTab(HWND panel) {
     }
     RefreshToolButtons();
     EnableSearchControls(1);
-    if (ResultListWindow()) {
-        ResultListCancelThumbnails();
-        ResultListClear();
+    ResultList* results = GetResultList();
+    if (HWND resultView = ListWindow(results)) {
+        CancelListThumbnails(results);
+        ClearList(results, resultView);
         ShowResultCount(panel, 0);
         RefreshToolButtons();
         RefillListsForTab(selected);
     }
     const char* selectedKey = GetSearchTab(kSearchAllTab)->path;
     if (selected == kSearchAllTab && selectedKey[0]) {
-        GroupListSelectByPath(selectedKey);
+        SelectListItemByPath(GetGroupList(), selectedKey);
     }
 }
 

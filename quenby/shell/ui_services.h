@@ -6,22 +6,12 @@
 // Small services several windows share. Text formatting that needs no
 // window lives in size_text.h and date_text.h.
 
-// The control ids these services write.
-constexpr int kResultGroupBoxId = 1005;
-constexpr int kGroupCountTextId = 1248;
-
 // Creates the list font of the interface language when it does not exist
 // yet and answers it (null when it could not be made). Both list views
 // share it.
 HFONT MakeListFont();
 // Deletes the list fonts; the list views do it when they are destroyed.
 void DeleteListFonts();
-
-// Handles every message waiting in the thread's queue, then returns. Window
-// procedures may run inside, so callers must expect windows to have changed
-// or gone afterwards. A quit message ends the pump and stays queued for the
-// main message loop.
-void PumpMessages();
 
 // "Result images ( n files )" on group box 1005 of the search panel.
 void ShowResultCount(HWND searchPanel, int count);

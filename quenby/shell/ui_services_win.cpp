@@ -4,6 +4,8 @@
 #include <string.h>
 
 #include "outside/toolbelt/toolbelt.h"
+#include "quenby/shell/panel_ids.h"
+#include "quenby/shell/panel_texts.h"
 #include "quenby/shell/startup_values.h"
 #include "quenby/shell/tab_pages.h"
 #include "quenby/shell/ui_text.h"
@@ -61,27 +63,12 @@ void DeleteListFonts() {
     }
 }
 
-void PumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            // Taken from the queue here, the quit would never reach the main
-            // loop and the program would run on without a window: it is put
-            // back for the loop, and the pump stops.
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 void FormatResultCountText(int count, int japanese, char* text, int size) {
-    snprintf(text, size, japanese ? "検索結果画像 ( %d ファイル )" : "Result images ( %d files )", count);
+    snprintf(text, size, japanese ? kResultCountFormat.japanese : kResultCountFormat.english, count);
 }
 
 void FormatGroupCountText(int count, char* text, int size) {
-    snprintf(text, size, "( %d files )", count);
+    snprintf(text, size, kGroupCountFormat.english, count);
 }
 
 void ShowResultCount(HWND searchPanel, int count) {
@@ -90,7 +77,7 @@ void ShowResultCount(HWND searchPanel, int count) {
     }
     char text[96];
     FormatResultCountText(count, IsJapaneseInterface(), text, sizeof text);
-    SetDlgItemTextUtf8(searchPanel, kResultGroupBoxId, text);
+    SetDlgItemTextUtf8(searchPanel, kResultGroupBox, text);
 }
 
 void ShowGroupCount(int count) {
@@ -100,7 +87,7 @@ void ShowGroupCount(int count) {
     }
     char text[64];
     FormatGroupCountText(count, text, sizeof text);
-    SetDlgItemTextUtf8(page, kGroupCountTextId, text);
+    SetDlgItemTextUtf8(page, kGroupCountText, text);
 }
 
 int CheckMemory(intptr_t value) {
@@ -108,10 +95,9 @@ int CheckMemory(intptr_t value) {
         return 1;
     }
     int japanese = IsJapaneseInterface();
-    const char* message =
-        japanese ? "メモリーが確保できないので、起動できません。" : "Could not execute due to insufficient memory.";
+    const char* message = japanese ? kNoMemoryText.japanese : kNoMemoryText.english;
     char caption[64];
-    snprintf(caption, sizeof caption, japanese ? "%s 起動エラー" : "%s : Execute Error", "Quenby");
+    snprintf(caption, sizeof caption, japanese ? kExecuteErrorFormat.japanese : kExecuteErrorFormat.english, "Quenby");
     MessageBeep(MB_ICONEXCLAMATION);
     VexMsgBox(nullptr, message, caption, 0, japanese);
     return 0;

@@ -21,9 +21,10 @@ import subprocess
 import sys
 import zlib
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-NATIVE_CLI = os.path.join(ROOT, "build", "native-release", "bin", "likeness-cli")
-WIN32_CLI = os.path.join(ROOT, "build", "win32", "bin", "likeness-cli.exe")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+import bench_tools  # noqa: E402
+
+ROOT = bench_tools.ROOT
 WORK = os.path.join(ROOT, "build", "bomb-bench")
 FIXTURES = os.path.join(ROOT, "outside", "bitmill", "tests", "fixtures")
 SIDE = 16384
@@ -105,16 +106,6 @@ def make_bombs():
     return folders, os.path.join(source, "source.bmp")
 
 
-def measured(command):
-    """Seconds and peak memory (MB) of a command, in a fresh Python child so that the peak is its own."""
-    probe = ("import resource,subprocess,sys,time;s=time.monotonic();"
-             "r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
-             "print(time.monotonic()-s,resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss,r.returncode)")
-    out = subprocess.run([sys.executable, "-c", probe] + command, capture_output=True, text=True, check=True).stdout
-    seconds, peak, code = out.split()
-    return float(seconds), int(peak) / 1024.0, int(code)
-
-
 def bench(name, cli, wine, folders, source):
     print(name)
     for what, (folder, size) in folders.items():
@@ -126,8 +117,8 @@ def bench(name, cli, wine, folders, source):
             command = ["wine", cli, "search", "--rate", "0", to_windows(source), to_windows(folder)]
         else:
             command = [cli, "search", "--rate", "0", source, folder]
-        seconds, peak, code = measured(command)
-        print("  %-26s %12d bytes  %6.2f s  peak %7.1f MB  exit %d" % (what, size, seconds, peak, code))
+        run = bench_tools.measured(command)
+        print("  %-26s %12d bytes  %6.2f s  peak %7.1f MB  exit %d" % (what, size, run.seconds, run.peak_mb, run.code))
 
 
 def main():
@@ -135,9 +126,9 @@ def main():
     parser.add_argument("--win32", action="store_true")
     args = parser.parse_args()
     folders, source = make_bombs()
-    bench("native (build/native-release)", NATIVE_CLI, False, folders, source)
+    bench("native (build/native-release)", bench_tools.NATIVE_CLI, False, folders, source)
     if args.win32:
-        bench("win32 under Wine (build/win32)", WIN32_CLI, True, folders, source)
+        bench("win32 under Wine (build/win32)", bench_tools.WIN32_CLI, True, folders, source)
 
 
 if __name__ == "__main__":

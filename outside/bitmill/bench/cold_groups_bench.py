@@ -18,44 +18,21 @@ import argparse
 import glob
 import os
 import statistics
-import subprocess
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-NATIVE_CLI = os.path.join(ROOT, "build", "native-release", "bin", "likeness-cli")
-WORK = os.path.join(ROOT, "build", "cold-groups-bench")
-PHOTOS = ["/usr/share/backgrounds/mate/nature/*.jpg", "/usr/share/backgrounds/mate/abstract/Elephants.jpg",
-          "/usr/share/backgrounds/*.jpg", "/usr/share/backgrounds/*.png"]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+import bench_tools  # noqa: E402
 
-
-def run_parallel(jobs, width=4):
-    running = []
-    for job in jobs:
-        running.append(subprocess.Popen(job))
-        if len(running) >= width:
-            if running.pop(0).wait() != 0:
-                sys.exit("failed: %s" % " ".join(job))
-    for process in running:
-        process.wait()
+WORK = os.path.join(bench_tools.ROOT, "build", "cold-groups-bench")
 
 
 def make_corpus():
     corpus = os.path.join(WORK, "corpus")
     if glob.glob(os.path.join(corpus, "*.jpg")):
         return corpus
-    os.makedirs(corpus, exist_ok=True)
-    sources = sorted(p for pattern in PHOTOS for p in glob.glob(pattern))
-    if not sources:
-        sys.exit("no photos: apt-get install mate-backgrounds ukui-wallpapers")
     jobs = []
-    for i, source in enumerate(sources):
-        stem = os.path.join(corpus, "p%02d" % i)
-        jobs.append(["convert", source, "-resize", "1600x1600>", "-quality", "90", stem + ".jpg"])
-    run_parallel(jobs)
-    jobs = []
-    for i in range(len(sources)):
-        stem = os.path.join(corpus, "p%02d" % i)
-        original = stem + ".jpg"
+    for i, original in enumerate(bench_tools.photo_originals(corpus)):
+        stem = original[:-4]
         jobs.append(["convert", original, "-quality", "70", stem + "-q70.jpg"])
         jobs.append(["convert", original, "-resize", "50%", "-quality", "90", stem + "-half.jpg"])
         jobs.append(["convert", original, "-rotate", "90", "-quality", "90", stem + "-turned.jpg"])
@@ -66,37 +43,28 @@ def make_corpus():
             jobs.append(["convert", original, "-compress", "LZW", stem + ".tif"])
         if i % 5 == 2:
             jobs.append(["convert", original, stem + ".gif"])
-    run_parallel(jobs)
+    bench_tools.run_parallel(jobs, width=4)
     return corpus
 
 
-def measured(command):
-    """Wall seconds, processor seconds (user and system) and peak memory (MB) of a command, in a fresh
-    Python child so that the figures are its own."""
-    probe = ("import resource,subprocess,sys,time;s=time.monotonic();"
-             "r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
-             "u=resource.getrusage(resource.RUSAGE_CHILDREN);"
-             "print(time.monotonic()-s,u.ru_utime+u.ru_stime,u.ru_maxrss,r.returncode)")
-    out = subprocess.run([sys.executable, "-c", probe] + command, capture_output=True, text=True, check=True).stdout
-    seconds, processor, peak, code = out.split()
-    if int(code) != 0:
-        sys.exit("failed: %s" % " ".join(command))
-    return float(seconds), float(processor), int(peak) / 1024.0
-
-
 def bench(cli, corpus):
-    """One cold run: the cache is deleted first."""
+    """One cold run: the cache is deleted first. Wall seconds, processor
+    seconds and peak memory (MB)."""
     cache = os.path.join(corpus, "ZR.ZRLK")
     if os.path.exists(cache):
         os.remove(cache)
-    return measured(["taskset", "-c", "2", cli, "groups", "--rotations", corpus])
+    command = ["taskset", "-c", "2", cli, "groups", "--rotations", corpus]
+    run = bench_tools.measured(command)
+    if run.code != 0:
+        sys.exit("failed: %s" % " ".join(command))
+    return run.seconds, run.processor, run.peak_mb
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--baseline")
-    parser.add_argument("cli", nargs="?", default=NATIVE_CLI)
+    parser.add_argument("cli", nargs="?", default=bench_tools.NATIVE_CLI)
     args = parser.parse_args()
     corpus = make_corpus()
     files = [f for f in os.listdir(corpus) if f != "ZR.ZRLK"]

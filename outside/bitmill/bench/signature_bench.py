@@ -27,13 +27,12 @@ import statistics
 import subprocess
 import sys
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-NATIVE_CLI = os.path.join(ROOT, "build", "native-release", "bin", "likeness-cli")
-WIN32_CLI = os.path.join(ROOT, "build", "win32", "bin", "likeness-cli.exe")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+import bench_tools  # noqa: E402
+
+ROOT = bench_tools.ROOT
 WINE_PREFIX = os.path.join(ROOT, "build", "win32", "wineprefix")
 WORK = os.path.join(ROOT, "build", "signature-bench")
-PHOTOS = ["/usr/share/backgrounds/mate/nature/*.jpg", "/usr/share/backgrounds/mate/abstract/Elephants.jpg",
-          "/usr/share/backgrounds/*.jpg", "/usr/share/backgrounds/*.png"]
 COPIES = {
     "lossless": ("png", []),
     "q70": ("jpg", ["-quality", "70"]),
@@ -42,36 +41,16 @@ COPIES = {
 }
 
 
-def run_parallel(jobs, width=4):
-    running = []
-    for job in jobs:
-        running.append(subprocess.Popen(job))
-        if len(running) >= width:
-            if running.pop(0).wait() != 0:
-                sys.exit("failed: %s" % " ".join(job))
-    for process in running:
-        process.wait()
-
-
 def make_corpus():
     corpus = os.path.join(WORK, "corpus")
     if glob.glob(os.path.join(corpus, "*.jpg")):
         return corpus
-    os.makedirs(corpus, exist_ok=True)
-    sources = sorted(p for pattern in PHOTOS for p in glob.glob(pattern))
-    if not sources:
-        sys.exit("no photos: apt-get install mate-backgrounds ukui-wallpapers")
-    originals = []
-    for i, source in enumerate(sources):
-        original = os.path.join(corpus, "p%02d.jpg" % i)
-        originals.append(original)
-    run_parallel([["convert", s, "-resize", "1600x1600>", "-quality", "90", o] for s, o in zip(sources, originals)])
     jobs = []
-    for original in originals:
+    for original in bench_tools.photo_originals(corpus):
         stem = original[:-4]
         for kind, (extension, options) in COPIES.items():
             jobs.append(["convert", original] + options + ["%s-%s.%s" % (stem, kind, extension)])
-    run_parallel(jobs)
+    bench_tools.run_parallel(jobs, width=4)
     return corpus
 
 
@@ -191,10 +170,10 @@ def main():
         summary("before, win32 under Wine", base_win32, sizes)
         if args.baseline_native:
             compare(base_native, base_win32)
-    native = measure("native", NATIVE_CLI, None)
+    native = measure("native", bench_tools.NATIVE_CLI, None)
     summary("now, native", native, sizes)
     if args.win32:
-        win32 = measure("win32", WIN32_CLI, wine)
+        win32 = measure("win32", bench_tools.WIN32_CLI, wine)
         summary("now, win32 under Wine", win32, sizes)
         compare(native, win32)
     if wine:

@@ -5,16 +5,15 @@
 # Targets: decode lzw_file signature_path heif (all by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+source "$here/../../../scripts/fuzz.sh"
 seconds=${1:-60}
-build=${2:-$root/build/bitmill-fuzz}
+build=${2:-$fuzz_root/build/bitmill-fuzz}
 shift $(($# < 2 ? $# : 2))
 targets=${*:-decode lzw_file signature_path heif}
-fixtures=$root/outside/bitmill/tests/fixtures
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-    -DBITMILL_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+fixtures=$fuzz_root/outside/bitmill/tests/fixtures
+fuzz_configure "$build" -DCMAKE_BUILD_TYPE=Debug -DBITMILL_FUZZ=ON
 for target in $targets; do
-    cmake --build "$build" -j8 --target "bitmill_${target}_fuzz" >/dev/null
+    fuzz_build "$build" "bitmill_${target}_fuzz"
 done
 seeds() {
     local corpus=$build/corpus-$1

@@ -15,6 +15,7 @@
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/file_commands.h"
 #include "quenby/commands/image_store.h"
+#include "quenby/commands/message_pump.h"
 #include "quenby/commands/popup_menus.h"
 #include "quenby/commands/toolbar.h"
 #include "quenby/lists/list_operations.h"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "quenby/commands/message_pump.h"
+#include "quenby/shell/panel_ids.h"
 #include "quenby/shell/startup_values.h"
 #include "quenby/shell/tab_pages.h"
 
@@ -31,7 +33,7 @@ class Panel : public ::testing::Test {
     void SetUp() override {
         panel_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 100, 100, HWND_MESSAGE, nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, panel_);
-        for (int id : {kResultGroupBoxId, kGroupCountTextId}) {
+        for (int id : {kResultGroupBox, kGroupCountText}) {
             HWND control = CreateWindowExW(0, L"STATIC", L"before", WS_CHILD, 0, 0, 10, 10, panel_,
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
             ASSERT_NE(nullptr, control);
@@ -52,26 +54,26 @@ class Panel : public ::testing::Test {
 TEST_F(Panel, ResultCountReadsInTheInterfaceLanguage) {
     UseInterfaceLanguage(0);
     ShowResultCount(panel_, 12);
-    EXPECT_EQ("Result images ( 12 files )", Text(kResultGroupBoxId));
+    EXPECT_EQ("Result images ( 12 files )", Text(kResultGroupBox));
     UseInterfaceLanguage(1);
     ShowResultCount(panel_, 0);
-    EXPECT_EQ("検索結果画像 ( 0 ファイル )", Text(kResultGroupBoxId));
+    EXPECT_EQ("検索結果画像 ( 0 ファイル )", Text(kResultGroupBox));
     ShowResultCount(nullptr, 3);
 }
 
 TEST_F(Panel, GroupCountIsWrittenOnlyWhileTheSearchAllPageIsCurrent) {
     SetCurrentTabPage(0, panel_);
     ShowGroupCount(5);
-    EXPECT_EQ("before", Text(kGroupCountTextId));
+    EXPECT_EQ("before", Text(kGroupCountText));
     SetCurrentTabPage(-1, nullptr);
     ShowGroupCount(5);
-    EXPECT_EQ("before", Text(kGroupCountTextId));
+    EXPECT_EQ("before", Text(kGroupCountText));
     SetCurrentTabPage(1, panel_);
     ShowGroupCount(5);
-    EXPECT_EQ("( 5 files )", Text(kGroupCountTextId));
+    EXPECT_EQ("( 5 files )", Text(kGroupCountText));
     UseInterfaceLanguage(1);
     ShowGroupCount(0);
-    EXPECT_EQ("( 0 files )", Text(kGroupCountTextId));
+    EXPECT_EQ("( 0 files )", Text(kGroupCountText));
 }
 
 LOGFONTW Describe(HFONT font) {
