@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,8 +100,23 @@ HMENU MakeMenu() {
     return menu;
 }
 
-TEST(VexTrackPopupMenu, AnswersTheItemChosenWithRealKeys) {
+// How the user answers the menu, and the item id it must answer.
+struct MenuCase {
+    const char* name;
+    const char* keys;  // xdotool keys, or null for a click on the third item
+    int expected;
+};
+
+// Named by the case in the test list.
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class VexTrackPopupMenuTest : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(VexTrackPopupMenuTest, AnswersWhatTheUserChose) {
     QUENBY_REQUIRE_DISPLAY();
+    const MenuCase& c = GetParam();
     HMENU menu = MakeMenu();
     ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
                       false);
@@ -108,41 +124,27 @@ TEST(VexTrackPopupMenu, AnswersTheItemChosenWithRealKeys) {
     HWND shown = FindOwnWindow("#32768");
     ASSERT_NE(nullptr, shown);
     gui::SaveScreenshot(shown, "open");
-    ASSERT_TRUE(gui::PressKeys("Down Down Return"));
-    EXPECT_EQ(102, modal.Answer());
+    if (c.keys) {
+        ASSERT_TRUE(gui::PressKeys(c.keys));
+    } else {
+        // Three items of equal height: the third has the lowest sixth's middle.
+        RECT rect = gui::ScreenRectOf(shown);
+        POINT third = {(rect.left + rect.right) / 2, rect.top + (rect.bottom - rect.top) * 5 / 6};
+        ASSERT_TRUE(gui::MoveMouseTo(third));
+        ASSERT_TRUE(gui::Xdotool("click 1"));
+    }
+    EXPECT_EQ(c.expected, modal.Answer());
     // The menu stays the caller's.
     EXPECT_TRUE(IsMenu(menu));
     DestroyMenu(menu);
 }
 
-TEST(VexTrackPopupMenu, EscapeChoosesNothing) {
-    QUENBY_REQUIRE_DISPLAY();
-    HMENU menu = MakeMenu();
-    ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
-                      false);
-    FocusOwnerAndOpen(modal);
-    ASSERT_NE(nullptr, FindOwnWindow("#32768"));
-    ASSERT_TRUE(gui::PressKeys("Escape"));
-    EXPECT_EQ(0, modal.Answer());
-    DestroyMenu(menu);
-}
-
-TEST(VexTrackPopupMenu, AClickOnAnItemChoosesIt) {
-    QUENBY_REQUIRE_DISPLAY();
-    HMENU menu = MakeMenu();
-    ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
-                      false);
-    FocusOwnerAndOpen(modal);
-    HWND shown = FindOwnWindow("#32768");
-    ASSERT_NE(nullptr, shown);
-    // Three items of equal height: the third has the lowest sixth's middle.
-    RECT rect = gui::ScreenRectOf(shown);
-    POINT third = {(rect.left + rect.right) / 2, rect.top + (rect.bottom - rect.top) * 5 / 6};
-    ASSERT_TRUE(gui::MoveMouseTo(third));
-    ASSERT_TRUE(gui::Xdotool("click 1"));
-    EXPECT_EQ(103, modal.Answer());
-    DestroyMenu(menu);
-}
+INSTANTIATE_TEST_SUITE_P(Choices,
+                         VexTrackPopupMenuTest,
+                         ::testing::Values(MenuCase{"KeysChooseTheSecond", "Down Down Return", 102},
+                                           MenuCase{"EscapeChoosesNothing", "Escape", 0},
+                                           MenuCase{"AClickChoosesTheThird", nullptr, 103}),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 class FolderChooser : public ::testing::Test {
   protected:
