@@ -233,12 +233,11 @@ TEST_F(FileCommandsTest, TheCommandMenuInJapaneseRunsWhatIsChosen) {
     Start("True");
     Select({2});
     session.Click(Centre(2), gui::kNoModifier, 3);
-    HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
+    HWND menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "japanese");
     // すべて選択, 選択の切り換え, すべての選択解除: the third clears.
-    gui::PressKeys("Down Down Down Return");
-    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 2));
     EXPECT_TRUE(session.FramesShow(view, kPictures, Items()));
 }
 

@@ -123,20 +123,19 @@ TEST_F(GroupListTest, OnlyASelectedPictureHasTheGroupMenu) {
     EXPECT_EQ(nullptr, session.Quenby().WaitForWindow("#32768", 1500));
     EXPECT_TRUE(Shows(Items({0})));
     session.Click(Centre(0), gui::kNoModifier, 3);
-    HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
+    HWND menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "group-menu");
-    gui::PressKeys("Escape");
-    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    ASSERT_TRUE(gui::CloseMenu(menu));
     EXPECT_TRUE(Shows(Items({0})));
 }
 
 TEST_F(GroupListTest, DeleteInTheGroupMenuTakesThePictureOutOfTheList) {
     session.Click(Centre(1));
     session.Click(Centre(1), gui::kNoModifier, 3);
-    HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
+    HWND menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
-    gui::PressKeys("Down Down Return");  // Change Source Image, Delete
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 1));  // Change Source Image, Delete
     HWND box = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
         box = session.Quenby().WaitForWindow("#32770", 100);

@@ -230,25 +230,23 @@ TEST_F(ListInputTest, RightClickBesideTheItemsClearsTheSelectionBeforeTheMenu) {
     ClickItem(2, kCtrl);
     // On a selected item the selection stays.
     session.Click(Centre(2), gui::kNoModifier, 3);
-    HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
+    HWND menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "with-selection");
-    gui::PressKeys("Escape");
-    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    ASSERT_TRUE(gui::CloseMenu(menu));
     EXPECT_TRUE(Shows(Items({1, 2})));
     // Beside the items it is cleared first.
     session.Click(Beside(), gui::kNoModifier, 3);
-    menu = session.Quenby().WaitForWindow("#32768", 5000);
+    menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "without-selection");
-    gui::PressKeys("Escape");
-    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    ASSERT_TRUE(gui::CloseMenu(menu));
     EXPECT_TRUE(Shows(Items()));
     session.Click(Beside(), gui::kNoModifier, 3);
-    menu = session.Quenby().WaitForWindow("#32768", 5000);
+    menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     // Choosing Select All with the keys runs it.
-    gui::PressKeys("Down Return");
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 0));
     gui::WaitForIdle(session.Main());
     Items inView;
     for (int i = 0; i < 20; i++)

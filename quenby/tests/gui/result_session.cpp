@@ -231,11 +231,7 @@ bool ResultSession::WaitForStatus(const std::string& text, int timeoutMs) const 
 }
 
 void ResultSession::ClickTab(int tab) {
-    RECT rect = ScreenRectOf(Control(kTabControlId));
-    int width = rect.right - rect.left;
-    POINT point = {rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10};
-    ClickAt(point);
-    WaitForIdle(main_);
+    gui::ClickTab(Control(kTabControlId), tab);
 }
 
 }  // namespace gui

@@ -115,12 +115,7 @@ class SearchAllPage : public ::testing::Test {
                                    gui::SystemColour(COLOR_WINDOW), 8);
     }
 
-    void ClickTab(int tab) {
-        RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
-        int width = rect.right - rect.left;
-        ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10}));
-        gui::WaitForIdle(mainWindow);
-    }
+    void ClickTab(int tab) { ASSERT_TRUE(gui::ClickTab(GetDlgItem(Panel(), kTabControl), tab)); }
 
     // What the window shows once the thumbnails arriving meanwhile have been
     // drawn: two captures in a row that agree.
@@ -243,20 +238,10 @@ TEST_F(SearchAllPage, TheGroupMenuMakesAReferenceTheSourceOnTheSourceTab) {
     ASSERT_TRUE(gui::WaitUntil([&] { return Groups() == 2; })) << Groups();
     ReleaseInGroupList(0);
     ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(GroupList(), kCellWidth / 2, kCellWidth / 2), 3));
-    HWND menu = nullptr;
-    ASSERT_TRUE(gui::WaitUntil([&] {
-        for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window && !menu;
-             window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == program.ProcessId() && IsWindowVisible(window)) {
-                menu = window;
-            }
-        }
-        return menu != nullptr;
-    }));
+    HWND menu = gui::WaitForMenu(program);
+    ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "group-menu");
-    ASSERT_TRUE(gui::PressKeys("Down Return"));
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 0));
     HWND tabs = GetDlgItem(Panel(), kTabControl);
     ASSERT_TRUE(gui::WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 0; }));
     // The title is the chosen reference picture's path alone.

@@ -83,13 +83,7 @@ class SearchPanelTest : public ::testing::Test {
         ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Start"; }));
     }
 
-    void ClickTab(int tab) {
-        RECT rect = gui::ScreenRectOf(Control(kTabControl));
-        int width = rect.right - rect.left;
-        POINT point = {rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10};
-        ASSERT_TRUE(gui::ClickAt(point));
-        gui::WaitForIdle(mainWindow);
-    }
+    void ClickTab(int tab) { ASSERT_TRUE(gui::ClickTab(Control(kTabControl), tab)); }
 
     TempDir dir;
     gui::Program program;

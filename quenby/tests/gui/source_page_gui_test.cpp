@@ -113,12 +113,7 @@ class SourcePage : public ::testing::Test {
         return gui::CountPixels(gui::CaptureClient(FindView()), colour, 16);
     }
 
-    void ClickTab(int tab) {
-        RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
-        int width = rect.right - rect.left;
-        ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10}));
-        gui::WaitForIdle(mainWindow);
-    }
+    void ClickTab(int tab) { ASSERT_TRUE(gui::ClickTab(GetDlgItem(Panel(), kTabControl), tab)); }
 
     // A real click on the source view.
     void ClickView(int x, int y, int button) {
@@ -312,31 +307,18 @@ TEST_F(SourcePage, ARightClickOffersTheSourceMenu) {
     Launch(path);
     auto openMenu = [&]() -> HWND {
         ClickView(40, 40, 3);
-        HWND menu = nullptr;
-        gui::WaitUntil([&] {
-            for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window && !menu;
-                 window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                if (process == program.ProcessId() && IsWindowVisible(window)) {
-                    menu = window;
-                }
-            }
-            return menu != nullptr;
-        });
-        return menu;
+        return gui::WaitForMenu(program);
     };
     HWND menu = openMenu();
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "source-menu");
-    ASSERT_TRUE(gui::PressKeys("Escape"));
-    EXPECT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }));
+    EXPECT_TRUE(gui::CloseMenu(menu));
 
     // Its first item, Delete, asks the shell to send the file to the
     // recycle bin; the shell asks first, and No keeps it.
     menu = openMenu();
     ASSERT_NE(nullptr, menu);
-    ASSERT_TRUE(gui::PressKeys("Down Return"));
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 0));
     HWND confirm = FindProcessDialog(program, "Confirm file deletion");
     ASSERT_NE(nullptr, confirm);
     HWND no = gui::FindDescendant(confirm, "Button", "&No");

@@ -20,24 +20,6 @@
 
 namespace {
 
-// A visible top-level window of this process with the class.
-HWND FindOwnWindow(const char* className) {
-    HWND found = nullptr;
-    gui::WaitUntil([&] {
-        found = nullptr;
-        for (HWND window = FindWindowExA(nullptr, nullptr, className, nullptr); window && !found;
-             window = FindWindowExA(nullptr, window, className, nullptr)) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
-                found = window;
-            }
-        }
-        return found != nullptr;
-    });
-    return found;
-}
-
 // Runs a modal call on a UI thread of its own, with an owner window there.
 // The call starts once Go() is called, so that the test can first give the
 // owner the focus with a real click, as a user's window would have it.
@@ -121,7 +103,7 @@ TEST_P(VexTrackPopupMenuTest, AnswersWhatTheUserChose) {
     ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
                       false);
     FocusOwnerAndOpen(modal);
-    HWND shown = FindOwnWindow("#32768");
+    HWND shown = gui::WaitForOwnWindow("#32768");
     ASSERT_NE(nullptr, shown);
     gui::SaveScreenshot(shown, "open");
     if (c.keys) {
@@ -181,16 +163,14 @@ std::string TreeItemText(HWND tree, HTREEITEM item) {
     data.pszText = text;
     data.cchTextMax = MAX_PATH;
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
-    char utf8[MAX_PATH * 3] = {};
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-    return utf8;
+    return gui::Narrow(text);
 }
 
 TEST_F(FolderChooser, OpensOnTheFolderInTheBufferInViewAndAnswersTheChoice) {
     char buffer[1024];
     strcpy(buffer, start_);
     ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 1024, 1); });
-    HWND box = FindOwnWindow("#32770");
+    HWND box = gui::WaitForOwnWindow("#32770");
     ASSERT_NE(nullptr, box);
     // The tree shows the starting folder selected and scrolled into view, so
     // OK at once chooses it.
@@ -218,7 +198,7 @@ TEST_F(FolderChooser, OpensOnTheFolderInTheBufferInViewAndAnswersTheChoice) {
 TEST_F(FolderChooser, CancelKeepsTheBuffer) {
     char buffer[1024] = "C:\\no such folder";
     ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 1024, 1); });
-    HWND box = FindOwnWindow("#32770");
+    HWND box = gui::WaitForOwnWindow("#32770");
     ASSERT_NE(nullptr, box);
     PostMessageW(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0);
     EXPECT_EQ(0, modal.Answer());
@@ -228,7 +208,7 @@ TEST_F(FolderChooser, CancelKeepsTheBuffer) {
 TEST_F(FolderChooser, AChoiceTooLongForTheBufferIsRefused) {
     char buffer[8] = "C:\\";
     ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 8, 1); });
-    HWND box = FindOwnWindow("#32770");
+    HWND box = gui::WaitForOwnWindow("#32770");
     ASSERT_NE(nullptr, box);
     HWND tree = gui::FindDescendant(box, "SysTreeView32", nullptr);
     ASSERT_NE(nullptr, tree);
