@@ -39,8 +39,6 @@ class FileCommandsTest : public ::testing::Test {
     void Start(const char* language) {
         session.WritePictures(kPictures);
         ASSERT_TRUE(session.Launch(language));
-        SetWindowPos(session.Main(), nullptr, 10, 10, 760, 860, SWP_NOZORDER);
-        gui::WaitForIdle(session.Main());
         ASSERT_TRUE(session.SearchAndSortByName());
         view = session.ResultView();
     }

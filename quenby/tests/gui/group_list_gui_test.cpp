@@ -10,7 +10,6 @@
 
 #include "quenby/tests/gui/gui_harness.h"
 #include "quenby/tests/gui/result_session.h"
-#include "quenby_test_config.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -28,8 +27,6 @@ class GroupListTest : public ::testing::Test {
         QUENBY_REQUIRE_DISPLAY();
         session.WritePictures(7, {0, 0, 1, 1, 2, 2, 3});
         ASSERT_TRUE(session.Launch());
-        SetWindowPos(session.Main(), nullptr, 10, 10, 760, 860, SWP_NOZORDER);
-        gui::WaitForIdle(session.Main());
         session.ClickTab(1);
         ASSERT_TRUE(gui::WaitUntil([&] { return session.GroupView() != nullptr; }));
         view = session.GroupView();
@@ -156,19 +153,13 @@ TEST_F(GroupListTest, ADoubleClickOpensThePicture) {
 }
 
 TEST_F(GroupListTest, APictureCanBeDraggedOut) {
-    TempDir logs;
-    std::string log = logs.Child("drops.txt");
-    gui::Program target;
-    gui::LaunchOptions options;
-    options.arguments = {log, "820", "100", "400", "300"};
-    ASSERT_TRUE(target.Start(std::string(QUENBY_BINARY_DIR) + "\\bin\\quenby_drop_target.exe", options));
-    HWND window = target.WaitForWindow("QuenbyDropTargetClass");
-    ASSERT_NE(nullptr, window);
-    ASSERT_TRUE(session.Drag(Centre(2), POINT{1020, 250}, gui::kNoModifier, 10));
-    ASSERT_TRUE(gui::WaitUntil([&] { return ReadFileBytes(log).find("--") != std::string::npos; }, 10000));
-    EXPECT_EQ(session.Picture(4) + "\n--\n", ReadFileBytes(log));
+    gui::DropTarget target;
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(session.Drag(Centre(2), target.Centre(), gui::kNoModifier, 10));
+    ASSERT_TRUE(target.WaitForDrop());
+    EXPECT_EQ(session.Picture(4) + "\n--\n", target.Log());
     EXPECT_TRUE(Shows(Items({2})));
-    EXPECT_TRUE(target.CloseWindowAndWait(window));
+    EXPECT_TRUE(target.Close());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "quenby_test_config.h"
 #include "testsupport/bmp_bytes.h"
 
 namespace gui {
@@ -73,7 +74,33 @@ bool ResultSession::Launch(const char* language) {
         return false;
     }
     panel_ = FindDescendant(main_, "#32770", nullptr);
-    return WaitUntil([&] { return ResultView() && Toolbar(); });
+    if (!WaitUntil([&] { return ResultView() && Toolbar(); })) {
+        return false;
+    }
+    SetWindowPos(main_, nullptr, 10, 10, 760, 860, SWP_NOZORDER);
+    return WaitForIdle(main_);
+}
+
+bool DropTarget::Start() {
+    LaunchOptions options;
+    options.arguments = {log_, "820", "100", "400", "300"};
+    if (!program_.Start(std::string(QUENBY_BINARY_DIR) + "\\bin\\quenby_drop_target.exe", options)) {
+        return false;
+    }
+    window_ = program_.WaitForWindow("QuenbyDropTargetClass");
+    return window_ != nullptr;
+}
+
+std::string DropTarget::Log() const {
+    return ReadFileBytes(log_);
+}
+
+bool DropTarget::WaitForDrop(int timeoutMs) const {
+    return WaitUntil([&] { return Log().find("--") != std::string::npos; }, timeoutMs);
+}
+
+bool DropTarget::Close() {
+    return window_ && program_.CloseWindowAndWait(window_);
 }
 
 bool ResultSession::SearchAndSortByName() {

@@ -42,7 +42,8 @@ class ResultSession {
     // Writes count pictures; pictures with the same group number look
     // alike (for "Search All images"), different ones do not.
     void WritePictures(int count, const std::vector<int>& groups = {});
-    // Starts the program (language "False" English, "True" Japanese).
+    // Starts the program (language "False" English, "True" Japanese) and
+    // puts its window at (10, 10), 760 by 860: four columns of results.
     bool Launch(const char* language = "False");
     // Runs a search of the current tab to its end (rate 0, no extra
     // results) and puts the result list in name order upwards.
@@ -99,6 +100,24 @@ class ResultSession {
     Program program_;
     HWND main_ = nullptr;
     HWND panel_ = nullptr;
+};
+
+// quenby_drop_target.exe beside the program's window, at (820, 100), 400 by
+// 300: it takes files dropped with OLE, as another application would, and
+// logs their paths, one a line, and a line "--" after each drop.
+class DropTarget {
+  public:
+    bool Start();  // false when its window did not appear
+    POINT Centre() const { return POINT{1020, 250}; }
+    std::string Log() const;
+    bool WaitForDrop(int timeoutMs = 10000) const;
+    bool Close();
+
+  private:
+    TempDir logs_;
+    std::string log_ = logs_.Child("drops.txt");
+    Program program_;
+    HWND window_ = nullptr;
 };
 
 }  // namespace gui
