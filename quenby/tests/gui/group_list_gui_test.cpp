@@ -56,14 +56,8 @@ class GroupListTest : public ::testing::Test {
     // The picture the result list shows first, named by the status line
     // while the pointer rests on it.
     std::string FirstResult() {
-        gui::MoveMouseTo(session.CellPoint(results, 0, 30, 30));
-        gui::MoveMouseTo(session.CellCentre(results, 0));
-        std::string status;
-        gui::WaitUntil([&] {
-            status = session.Status();
-            return status.find(".bmp") != std::string::npos;
-        });
-        return status.substr(status.size() - 7);
+        std::string status = session.StatusOverCell(results, 0);
+        return status.size() < 7 ? status : status.substr(status.size() - 7);
     }
 
     // Made before the program starts, which takes their folders from its

@@ -149,23 +149,28 @@ int ResultSession::Columns(HWND view) const {
     return columns > 1 ? columns : 1;
 }
 
-int ResultSession::ReadScrollY(HWND view) {
+std::string ResultSession::StatusOverCell(HWND view, int index, int scrollY) {
     // First between two cells, where the line is empty, so the text that
     // follows is written anew.
-    MoveMouseTo(ClientToScreenPoint(view, kCellWidth - 2, kRowHeight / 2));
+    MoveMouseTo(CellPoint(view, index, kCellWidth - 2, kRowHeight / 2, scrollY));
     WaitUntil([&] { return Status().empty(); }, 3000);
-    MoveMouseTo(ClientToScreenPoint(view, kCellWidth / 2, kRowHeight / 2));
-    int index = -1;
+    MoveMouseTo(CellCentre(view, index, scrollY));
+    std::string status;
     WaitUntil([&] {
-        std::string status = Status();
-        size_t name = status.rfind("\\p");
-        if (name == std::string::npos || status.size() < name + 4) {
-            return false;
-        }
-        index = atoi(status.c_str() + name + 2);
-        return true;
+        status = Status();
+        return status.find(".bmp") != std::string::npos;
     });
-    return index < 0 ? -1 : (index / Columns(view)) * kRowHeight;
+    return status;
+}
+
+int ResultSession::ReadScrollY(HWND view) {
+    // The top-left cell in view shows the item at the scroll offset.
+    std::string status = StatusOverCell(view, 0);
+    size_t name = status.rfind("\\p");
+    if (name == std::string::npos || status.size() < name + 4) {
+        return -1;
+    }
+    return (atoi(status.c_str() + name + 2) / Columns(view)) * kRowHeight;
 }
 
 POINT ResultSession::CellPoint(HWND view, int index, int dx, int dy, int scrollY) const {

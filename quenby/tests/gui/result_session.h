@@ -69,6 +69,9 @@ class ResultSession {
     // top-left cell and the status line names its picture. (The scroll
     // bar of another process's window cannot be asked.)
     int ReadScrollY(HWND view);
+    // The status line once the pointer rests on the cell and the line names
+    // a picture (empty when it does not within the time).
+    std::string StatusOverCell(HWND view, int index, int scrollY = 0);
     // The screen point of a cell when the view is scrolled by scrollY: its
     // centre, or offset from its top-left.
     POINT CellCentre(HWND view, int index, int scrollY = 0) const;
