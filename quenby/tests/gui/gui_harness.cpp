@@ -603,6 +603,20 @@ Image CaptureClient(HWND window) {
     return CaptureClientAsShown(window);
 }
 
+Image CaptureWhenSettled(HWND window, int timeoutMs, int stepMs) {
+    Image last = CaptureClient(window);
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < static_cast<DWORD>(timeoutMs)) {
+        Sleep(stepMs);
+        Image now = CaptureClient(window);
+        if (now.rgb == last.rgb) {
+            return now;
+        }
+        last = now;
+    }
+    return last;
+}
+
 Image CaptureClientAsShown(HWND window) {
     WaitForIdle(window);
     RECT client = {};

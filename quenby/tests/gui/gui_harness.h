@@ -180,6 +180,9 @@ Image CaptureClient(HWND window);
 // repainting first: for looks that a repaint would not draw (a button under
 // the pointer). The window must be uncovered already.
 Image CaptureClientAsShown(HWND window);
+// The client area once it stopped changing (thumbnails arriving, say): two
+// captures stepMs apart that agree, or the last one after timeoutMs.
+Image CaptureWhenSettled(HWND window, int timeoutMs = 6000, int stepMs = 150);
 // The pixels within tolerance (per channel) of the colour.
 int CountPixels(const Image& image, Rgb colour, int tolerance = 0);
 bool SimilarColour(Rgb a, Rgb b, int tolerance);

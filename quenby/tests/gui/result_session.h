@@ -15,21 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "quenby/tests/gui/control_ids.h"
 #include "quenby/tests/gui/gui_harness.h"
 #include "testsupport/test_support.h"
 
 namespace gui {
-
-// Control ids of the search panel and the search-all page.
-constexpr int kStartStopId = 1;
-constexpr int kResultBoxId = 1005;
-constexpr int kSortOrderId = 1009;
-constexpr int kSortDirectionId = 1010;
-constexpr int kStatusLineId = 1011;
-constexpr int kRateFieldId = 1239;
-constexpr int kNextCountFieldId = 1245;
-constexpr int kTabControlId = 1246;
-constexpr int kGroupCountId = 1248;
 
 // Modifier keys held while clicking.
 enum Modifier { kNoModifier, kShift, kCtrl };

@@ -10,6 +10,7 @@
 
 #include "quenby/shell/date_text.h"
 #include "quenby/shell/size_text.h"
+#include "quenby/tests/gui/control_ids.h"
 #include "quenby/tests/gui/dropped_files.h"
 #include "quenby/tests/gui/gui_harness.h"
 #include "quenby_test_config.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kTabControl = 1246;
 constexpr int kSourceView = 1008;
 constexpr int kPixelSizeText = 1003;
 constexpr int kFileSizeText = 1004;
@@ -113,7 +113,7 @@ class SourcePage : public ::testing::Test {
         return gui::CountPixels(gui::CaptureClient(FindView()), colour, 16);
     }
 
-    void ClickTab(int tab) { ASSERT_TRUE(gui::ClickTab(GetDlgItem(Panel(), kTabControl), tab)); }
+    void ClickTab(int tab) { ASSERT_TRUE(gui::ClickTab(GetDlgItem(Panel(), gui::kTabControlId), tab)); }
 
     // A real click on the source view.
     void ClickView(int x, int y, int button) {
