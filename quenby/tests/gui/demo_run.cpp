@@ -17,19 +17,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     gui::Program program;
-    gui::LaunchOptions options;
-    options.arguments = {"demo", argv[1]};
-    if (!program.Start(options)) {
-        fprintf(stderr, "quenby.exe could not be started\n");
-        return 1;
-    }
     // A cold Wine prefix takes a while to bring up its first window.
-    HWND mainWindow = program.WaitForWindow("QuenbyClass", 60000);
-    HWND panel = nullptr;
-    if (!mainWindow || !gui::WaitUntil([&] { return (panel = gui::FindDescendant(mainWindow, "#32770", nullptr)); })) {
-        fprintf(stderr, "the main window did not appear\n");
+    HWND mainWindow = gui::StartQuenby(program, {"demo", argv[1]}, 60000);
+    if (!mainWindow) {
+        fprintf(stderr, "quenby.exe did not start or its main window did not appear\n");
         return 1;
     }
+    HWND panel = gui::SearchPanelOf(mainWindow);
     PostMessageA(GetDlgItem(panel, gui::kStartStopId), BM_CLICK, 0, 0);
     bool completed = gui::WaitUntil(
         [&] { return gui::TextOf(GetDlgItem(panel, gui::kStatusLineId)) == "Image search completion"; }, 120000, 100);

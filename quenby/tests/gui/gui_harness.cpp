@@ -552,6 +552,24 @@ HWND FindDescendant(HWND parent, const char* className, const char* text) {
     return search.found;
 }
 
+HWND StartQuenby(Program& program, const std::vector<std::string>& arguments, int timeoutMs) {
+    LaunchOptions options;
+    options.arguments = arguments;
+    if (!program.Start(options)) {
+        return nullptr;
+    }
+    HWND mainWindow = program.WaitForWindow("QuenbyClass", timeoutMs);
+    if (!mainWindow || !WaitUntil([&] { return SearchPanelOf(mainWindow) != nullptr; }, timeoutMs)) {
+        return nullptr;
+    }
+    WaitForIdle(mainWindow);
+    return mainWindow;
+}
+
+HWND SearchPanelOf(HWND mainWindow) {
+    return FindDescendant(mainWindow, "#32770", nullptr);
+}
+
 HWND WaitForOwnWindow(const char* className, int timeoutMs) {
     HWND found = nullptr;
     WaitUntil(

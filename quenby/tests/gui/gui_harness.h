@@ -137,6 +137,13 @@ class Program {
     DWORD processId_ = 0;
 };
 
+// Starts quenby.exe with the arguments and waits until its main window
+// shows the search panel and has handled everything up to then; answers the
+// main window, null when it did not come within timeoutMs.
+HWND StartQuenby(Program& program, const std::vector<std::string>& arguments, int timeoutMs = 15000);
+// The search panel of quenby.exe's main window (the dialog in it), or null.
+HWND SearchPanelOf(HWND mainWindow);
+
 // --- Windows and controls ------------------------------------------------
 
 std::string ClassOf(HWND window);

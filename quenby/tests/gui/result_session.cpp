@@ -64,16 +64,11 @@ void ResultSession::WritePictures(int count, const std::vector<int>& groups) {
 }
 
 bool ResultSession::Launch(const char* language) {
-    LaunchOptions options;
-    options.arguments = {"launch", dir_.Child("source.bmp"), language};
-    if (!program_.Start(options)) {
+    main_ = StartQuenby(program_, {"launch", dir_.Child("source.bmp"), language});
+    if (!main_) {
         return false;
     }
-    main_ = program_.WaitForWindow("QuenbyClass");
-    if (!main_ || !WaitUntil([&] { return FindDescendant(main_, "#32770", nullptr) != nullptr; })) {
-        return false;
-    }
-    panel_ = FindDescendant(main_, "#32770", nullptr);
+    panel_ = SearchPanelOf(main_);
     if (!WaitUntil([&] { return ResultView() && Toolbar(); })) {
         return false;
     }

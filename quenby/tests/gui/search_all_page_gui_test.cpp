@@ -76,19 +76,13 @@ class SearchAllPage : public ::testing::Test {
     }
 
     void Launch(const std::string& source) {
-        gui::LaunchOptions options;
-        options.arguments = {"launch", source, "False"};
-        ASSERT_TRUE(program.Start(options));
-        mainWindow = program.WaitForWindow("QuenbyClass");
+        mainWindow = gui::StartQuenby(program, {"launch", source, "False"});
         ASSERT_NE(nullptr, mainWindow);
-        ASSERT_TRUE(gui::WaitUntil([&] { return Panel() != nullptr; }));
-        gui::WaitForIdle(mainWindow);
-        RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), gui::kTabControlId));
-        ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (rect.right - rect.left) * 3 / 4, rect.top + 10}));
+        ClickTab(1);
         ASSERT_TRUE(gui::WaitUntil([&] { return GroupList() != nullptr; }));
     }
 
-    HWND Panel() const { return gui::FindDescendant(mainWindow, "#32770", nullptr); }
+    HWND Panel() const { return gui::SearchPanelOf(mainWindow); }
     HWND Page() const { return gui::FindDescendant(Panel(), "#32770", nullptr); }
     HWND GroupList() const {
         HWND page = Page();

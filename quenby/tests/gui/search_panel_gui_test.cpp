@@ -43,16 +43,11 @@ class SearchPanelTest : public ::testing::Test {
     }
 
     void Launch(const char* language = "False") {
-        gui::LaunchOptions options;
-        options.arguments = {"launch", dir.Child("source.bmp"), language};
-        ASSERT_TRUE(program.Start(options));
-        mainWindow = program.WaitForWindow("QuenbyClass");
+        mainWindow = gui::StartQuenby(program, {"launch", dir.Child("source.bmp"), language});
         ASSERT_NE(nullptr, mainWindow);
-        ASSERT_TRUE(gui::WaitUntil([&] { return FindPanel() != nullptr; }));
-        panel = FindPanel();
+        panel = gui::SearchPanelOf(mainWindow);
     }
 
-    HWND FindPanel() const { return gui::FindDescendant(mainWindow, "#32770", nullptr); }
     HWND Control(int id) const { return GetDlgItem(panel, id); }
     std::string TextOf(int id) const { return gui::TextOf(Control(id)); }
 

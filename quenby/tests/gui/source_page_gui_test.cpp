@@ -86,16 +86,13 @@ class SourcePage : public ::testing::Test {
     void TearDown() override { gui::RemoveSettingsFile(); }
 
     void Launch(const std::string& source, const char* japanese = "False") {
-        gui::LaunchOptions options;
-        options.arguments = {"launch", source, japanese};
-        ASSERT_TRUE(program.Start(options));
-        mainWindow = program.WaitForWindow("QuenbyClass");
+        mainWindow = gui::StartQuenby(program, {"launch", source, japanese});
         ASSERT_NE(nullptr, mainWindow);
         ASSERT_TRUE(gui::WaitUntil([&] { return FindView() != nullptr; }));
         gui::WaitForIdle(mainWindow);
     }
 
-    HWND Panel() const { return gui::FindDescendant(mainWindow, "#32770", nullptr); }
+    HWND Panel() const { return gui::SearchPanelOf(mainWindow); }
     HWND Page() const {
         HWND panel = Panel();
         return panel ? gui::FindDescendant(panel, "#32770", nullptr) : nullptr;

@@ -90,12 +90,9 @@ class ThumbnailsTest : public ::testing::Test {
     }
 
     void Launch(gui::Program& program) {
-        gui::LaunchOptions options;
-        options.arguments = {"launch", dir.Child("photo0.jpg"), "False"};
-        ASSERT_TRUE(program.Start(options));
-        mainWindow = program.WaitForWindow("QuenbyClass", 60000);
+        mainWindow = gui::StartQuenby(program, {"launch", dir.Child("photo0.jpg"), "False"}, 60000);
         ASSERT_NE(nullptr, mainWindow);
-        ASSERT_TRUE(gui::WaitUntil([&] { return (panel = gui::FindDescendant(mainWindow, "#32770", nullptr)); }));
+        panel = gui::SearchPanelOf(mainWindow);
         view = gui::FindDescendant(mainWindow, "QuenbyDstViewClass", nullptr);
         ASSERT_NE(nullptr, view);
     }
