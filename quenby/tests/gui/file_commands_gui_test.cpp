@@ -37,9 +37,7 @@ struct Box {
 class FileCommandsTest : public ::testing::Test {
   protected:
     void Start(const char* language) {
-        session.WritePictures(kPictures);
-        ASSERT_TRUE(session.Launch(language));
-        ASSERT_TRUE(session.SearchAndSortByName());
+        ASSERT_TRUE(session.StartSearched(kPictures, language));
         view = session.ResultView();
     }
     void SetUp() override { QUENBY_REQUIRE_DISPLAY(); }

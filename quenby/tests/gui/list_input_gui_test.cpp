@@ -27,9 +27,7 @@ class ListInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QUENBY_REQUIRE_DISPLAY();
-        session.WritePictures(kPictures);
-        ASSERT_TRUE(session.Launch());
-        ASSERT_TRUE(session.SearchAndSortByName());
+        ASSERT_TRUE(session.StartSearched(kPictures));
         view = session.ResultView();
         ASSERT_EQ("Result images ( 36 files )", session.TextOf(gui::kResultBoxId));
         ASSERT_EQ(4, session.Columns(view));

@@ -76,6 +76,11 @@ bool ResultSession::Launch(const char* language) {
     return WaitForIdle(main_);
 }
 
+bool ResultSession::StartSearched(int count, const char* language) {
+    WritePictures(count);
+    return Launch(language) && SearchAndSortByName();
+}
+
 bool DropTarget::Start() {
     LaunchOptions options;
     options.arguments = {log_, "820", "100", "400", "300"};

@@ -38,6 +38,9 @@ class ResultSession {
     // Runs a search of the current tab to its end (rate 0, no extra
     // results) and puts the result list in name order upwards.
     bool SearchAndSortByName();
+    // All three: count pictures of groups of their own, the program started
+    // and its search done and sorted.
+    bool StartSearched(int count, const char* language = "False");
 
     std::string Picture(int index) const;  // the path of pi.bmp
     std::string Folder() const { return dir_.path(); }

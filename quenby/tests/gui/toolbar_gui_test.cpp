@@ -28,9 +28,7 @@ class ToolbarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QUENBY_REQUIRE_DISPLAY();
-        session.WritePictures(kPictures);
-        ASSERT_TRUE(session.Launch());
-        ASSERT_TRUE(session.SearchAndSortByName());
+        ASSERT_TRUE(session.StartSearched(kPictures));
         toolbar = session.Toolbar();
         view = session.ResultView();
     }
