@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "outside/dragkit/com_object.h"
 #include "outside/dragkit/dragkit.h"
 
 namespace {
@@ -27,7 +28,7 @@ HGLOBAL CopyGlobal(const void* bytes, SIZE_T size) {
 // Offers one drop-file block as CF_HDROP. It keeps its own copy, and every
 // GetData hands out a further copy that the receiver releases, so no block
 // is ever owned twice.
-class FileDataObject final : public IDataObject {
+class FileDataObject final : public ComObject<IDataObject, IID_IDataObject> {
   public:
     static FileDataObject* Create(const void* block, SIZE_T size) {
         HGLOBAL files = CopyGlobal(block, size);
@@ -39,27 +40,6 @@ class FileDataObject final : public IDataObject {
             GlobalFree(files);
         }
         return object;
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (!object) {
-            return E_POINTER;
-        }
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDataObject)) {
-            *object = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = InterlockedDecrement(&references_);
-        if (left == 0) {
-            delete this;
-        }
-        return static_cast<ULONG>(left);
     }
 
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
@@ -122,36 +102,15 @@ class FileDataObject final : public IDataObject {
 
   private:
     FileDataObject(HGLOBAL files, SIZE_T size) : files_(files), size_(size) {}
-    ~FileDataObject() { GlobalFree(files_); }
+    ~FileDataObject() override { GlobalFree(files_); }
 
-    LONG references_ = 1;
     HGLOBAL files_;
     SIZE_T size_;
 };
 
 // Drops on release of the left button, cancels on Escape.
-class ButtonDropSource final : public IDropSource {
+class ButtonDropSource final : public ComObject<IDropSource, IID_IDropSource> {
   public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (!object) {
-            return E_POINTER;
-        }
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropSource)) {
-            *object = static_cast<IDropSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = InterlockedDecrement(&references_);
-        if (left == 0) {
-            delete this;
-        }
-        return static_cast<ULONG>(left);
-    }
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keys) override {
         if (escapePressed) {
             return DRAGDROP_S_CANCEL;
@@ -159,9 +118,6 @@ class ButtonDropSource final : public IDropSource {
         return (keys & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-
-  private:
-    LONG references_ = 1;
 };
 
 // The bytes of a drop-file block whose header is plausible, or 0.

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "outside/dragkit/com_object.h"
 #include "outside/dragkit/dragkit.h"
 
 namespace {
@@ -20,31 +21,10 @@ STGMEDIUM GetDroppedFiles(IDataObject* data) {
 }
 
 // A drop target that asks the registration's callbacks.
-class CallbackDropTarget final : public IDropTarget {
+class CallbackDropTarget final : public ComObject<IDropTarget, IID_IDropTarget> {
   public:
     CallbackDropTarget(HWND window, CDDropFilesProc canDrop, CDDropFilesProc dropped, void* data)
         : window_(window), canDrop_(canDrop), dropped_(dropped), data_(data) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (!object) {
-            return E_POINTER;
-        }
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropTarget)) {
-            *object = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG left = InterlockedDecrement(&references_);
-        if (left == 0) {
-            delete this;
-        }
-        return static_cast<ULONG>(left);
-    }
 
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD, POINTL point, DWORD* effect) override {
         accepting_ = Ask(canDrop_, data, point);
@@ -84,7 +64,6 @@ class CallbackDropTarget final : public IDropTarget {
         return S_OK;
     }
 
-    LONG references_ = 1;
     HWND window_;
     CDDropFilesProc canDrop_;
     CDDropFilesProc dropped_;

@@ -17,6 +17,7 @@
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/message_pump.h"
 #include "quenby/commands/popup_menus.h"
+#include "quenby/commands/tests/expected_menus.h"
 #include "quenby/commands/toolbar.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_view.h"
@@ -24,32 +25,6 @@
 #include "testsupport/test_support.h"
 
 namespace {
-
-std::string Utf8(const wchar_t* wide) {
-    char text[1024] = "";
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-    return text;
-}
-
-// A visible top-level window of this process with the class, or null.
-HWND FindOwnWindow(const char* className, int timeoutMs = 10000) {
-    HWND found = nullptr;
-    gui::WaitUntil(
-        [&] {
-            for (HWND window = FindWindowExA(nullptr, nullptr, className, nullptr); window;
-                 window = FindWindowExA(nullptr, window, className, nullptr)) {
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeoutMs);
-    return found;
-}
 
 // The items of the shown popup menu, "-" for a separator.
 std::vector<std::string> ReadMenu(HWND menuWindow) {
@@ -64,21 +39,31 @@ std::vector<std::string> ReadMenu(HWND menuWindow) {
         info.dwTypeData = text;
         info.cch = 256;
         GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-        items.push_back((info.fType & MFT_SEPARATOR) ? "-" : Utf8(text) + "=" + std::to_string(info.wID));
+        items.push_back((info.fType & MFT_SEPARATOR) ? "-" : gui::Narrow(text) + "=" + std::to_string(info.wID));
     }
     return items;
 }
 
-// Keys posted to the menu's thread, which its tracking loop reads. A sent
-// message is answered only once that loop takes messages, so the keys
-// never come before it.
+// Keys posted to the menu's thread, which its tracking loop reads.
 void PostKeys(HWND window, const std::vector<WPARAM>& keys) {
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
     for (WPARAM key : keys) {
         PostMessageW(window, WM_KEYDOWN, key, 0);
         PostMessageW(window, WM_KEYUP, key, 0);
     }
+}
+
+// Set when the menu loop of the test's thread waits for input: the loop
+// tells the menu's owner with WM_ENTERIDLE once it finds the queue empty.
+// Keys posted earlier may reach the thread before the loop runs, while the
+// menu is being shown, and be taken for something else.
+std::atomic<bool> gMenuLoopWaits{false};
+WNDPROC gOwnerProc = nullptr;
+
+LRESULT CALLBACK NoteMenuIdle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU) {
+        gMenuLoopWaits = true;
+    }
+    return CallWindowProcW(gOwnerProc, window, message, wParam, lParam);
 }
 
 // What a message box showed.
@@ -90,7 +75,7 @@ struct BoxSeen {
 // Waits for a message box of this process, reads it and presses a button.
 BoxSeen AnswerBox(int button) {
     BoxSeen seen;
-    HWND box = FindOwnWindow("#32770");
+    HWND box = gui::WaitForOwnWindow("#32770");
     if (!box)
         return seen;
     seen.caption = gui::TextOf(box);
@@ -165,6 +150,8 @@ class CommandsTest : public ::testing::Test {
         LayoutToolButtons();
         owner_ = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
                                  nullptr, nullptr, nullptr);
+        gOwnerProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoteMenuIdle)));
         SetCommandOwnerWindow(owner_);
         SetSourceChangeHandler(RecordSourceChange);
         gChangedTo.clear();
@@ -199,6 +186,41 @@ class CommandsTest : public ::testing::Test {
         return paths;
     }
 
+    // Shows a menu with show and answers it from a helper thread as a user
+    // would: once the menu waits for input, reads its items, saves a
+    // screenshot when one is named, presses the keys, then runs after (to
+    // answer what the choice shows). Answers the items seen, none when no
+    // menu came.
+    std::vector<std::string> AnswerMenu(const std::function<void()>& show,
+                                        const std::vector<WPARAM>& keys,
+                                        const char* screenshot = nullptr,
+                                        const std::function<void()>& after = nullptr) {
+        gMenuLoopWaits = false;
+        std::vector<std::string> seen;
+        {
+            Helper helper([&] {
+                HWND menu = gui::WaitForOwnWindow("#32768");
+                if (!menu) {
+                    return;
+                }
+                if (!gui::WaitUntil([] { return gMenuLoopWaits.load(); })) {
+                    PostKeys(menu, {VK_ESCAPE});  // fails the test, ends the menu
+                    return;
+                }
+                seen = ReadMenu(menu);
+                if (screenshot) {
+                    gui::SaveScreenshot(menu, screenshot);
+                }
+                PostKeys(menu, keys);
+                if (after) {
+                    after();
+                }
+            });
+            show();
+        }
+        return seen;
+    }
+
     TempDir dir_;
     HWND owner_ = nullptr;
 };
@@ -210,52 +232,12 @@ TEST_P(CommandMenuTest, OffersTheAvailableCommandsInTheLanguage) {
     SetCommandLanguage(GetParam());
     SetToolLabels();
     List(GetResultList(), 4);
-    const std::string cancel = japanese ? "キャンセル=0" : "Cancel=0";
-    const std::vector<std::string> none =
-        japanese ? std::vector<std::string>{"すべて選択=1", "選択の切り換え=2", "-", "一覧画像の更新=4", "-", cancel}
-                 : std::vector<std::string>{"Select All=1", "Reverse Select=2", "-", "Redraw Thumbnail=4", "-", cancel};
-    const std::vector<std::string> some = japanese ? std::vector<std::string>{"すべて選択=1",
-                                                                              "選択の切り換え=2",
-                                                                              "すべての選択解除=3",
-                                                                              "-",
-                                                                              "一覧画像の更新=4",
-                                                                              "-",
-                                                                              "削除=5",
-                                                                              "-",
-                                                                              "表示イメージ=6",
-                                                                              "-",
-                                                                              "検索元ファイルを変更=7",
-                                                                              "-",
-                                                                              cancel}
-                                                   : std::vector<std::string>{"Select All=1",
-                                                                              "Reverse Select=2",
-                                                                              "Clear Select=3",
-                                                                              "-",
-                                                                              "Redraw Thumbnail=4",
-                                                                              "-",
-                                                                              "Delete=5",
-                                                                              "-",
-                                                                              "View Image=6",
-                                                                              "-",
-                                                                              "Change Source Image=7",
-                                                                              "-",
-                                                                              cancel};
     for (int selected = 0; selected <= 1; ++selected) {
         if (selected)
             GetResultList()->items[2].flags |= kItemSelected;
-        std::vector<std::string> seen;
-        {
-            Helper helper([&] {
-                HWND menu = FindOwnWindow("#32768");
-                if (!menu)
-                    return;
-                seen = ReadMenu(menu);
-                gui::SaveScreenshot(menu, selected ? "with-selection" : "without-selection");
-                PostKeys(menu, {VK_ESCAPE});
-            });
-            ShowCommandMenu(owner_, 20, 20);
-        }
-        EXPECT_EQ(selected ? some : none, seen);
+        std::vector<std::string> seen = AnswerMenu([&] { ShowCommandMenu(owner_, 20, 20); }, {VK_ESCAPE},
+                                                   selected ? "with-selection" : "without-selection");
+        EXPECT_EQ(ExpectedCommandMenu(japanese, selected != 0), seen);
         EXPECT_EQ(selected, ListSelectedCount(GetResultList()));
     }
 }
@@ -269,14 +251,7 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages,
 
 TEST_F(CommandsTest, TheCommandChosenInTheMenuRuns) {
     List(GetResultList(), 5, {1});
-    {
-        Helper helper([&] {
-            HWND menu = FindOwnWindow("#32768");
-            if (menu)
-                PostKeys(menu, {VK_DOWN, VK_DOWN, VK_RETURN});  // Reverse Select
-        });
-        ShowCommandMenu(owner_, 20, 20);
-    }
+    AnswerMenu([&] { ShowCommandMenu(owner_, 20, 20); }, {VK_DOWN, VK_DOWN, VK_RETURN});  // Reverse Select
     EXPECT_EQ(4, ListSelectedCount(GetResultList()));
     EXPECT_FALSE(GetResultList()->items[1].flags & kItemSelected);
 }
@@ -285,21 +260,10 @@ TEST_F(CommandsTest, SourceMenuDeletesToTheRecycleBin) {
     gui::TestTrash trash;
     std::string path = dir_.Child("source.jpg");
     ASSERT_TRUE(WriteFileBytes(path, "picture"));
-    std::vector<std::string> seen;
     BoxSeen box;
-    {
-        Helper helper([&] {
-            HWND menu = FindOwnWindow("#32768");
-            if (!menu)
-                return;
-            seen = ReadMenu(menu);
-            gui::SaveScreenshot(menu, "source-menu");
-            PostKeys(menu, {VK_DOWN, VK_RETURN});
-            box = AnswerBox(IDYES);
-        });
-        ShowSourceMenu(owner_, 30, 30, path.c_str());
-    }
-    EXPECT_EQ((std::vector<std::string>{"Delete=1", "-", "Cancel=0"}), seen);
+    std::vector<std::string> seen = AnswerMenu([&] { ShowSourceMenu(owner_, 30, 30, path.c_str()); },
+                                               {VK_DOWN, VK_RETURN}, "source-menu", [&] { box = AnswerBox(IDYES); });
+    EXPECT_EQ(ExpectedSourceMenu(false), seen);
     EXPECT_EQ("Confirm file deletion", box.caption);
     EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(std::vector<std::string>{gui::UnixPath(path)}, trash.OriginalPaths());
@@ -307,19 +271,9 @@ TEST_F(CommandsTest, SourceMenuDeletesToTheRecycleBin) {
 
 TEST_F(CommandsTest, GroupMenuChangesTheSourceOnlyAfterItsHandlerReturned) {
     std::vector<std::string> paths = List(GetGroupList(), 2, {1});
-    std::vector<std::string> seen;
-    {
-        Helper helper([&] {
-            HWND menu = FindOwnWindow("#32768");
-            if (!menu)
-                return;
-            seen = ReadMenu(menu);
-            gui::SaveScreenshot(menu, "group-menu");
-            PostKeys(menu, {VK_DOWN, VK_RETURN});
-        });
-        ShowGroupMenu(owner_, 30, 30, paths[1].c_str());
-    }
-    EXPECT_EQ((std::vector<std::string>{"Change Source Image=1", "-", "Delete=2", "-", "Cancel=0"}), seen);
+    std::vector<std::string> seen =
+        AnswerMenu([&] { ShowGroupMenu(owner_, 30, 30, paths[1].c_str()); }, {VK_DOWN, VK_RETURN}, "group-menu");
+    EXPECT_EQ(ExpectedGroupMenu(false), seen);
     EXPECT_EQ(0, gChanges);  // posted, not yet carried out
     PumpWaiting();
     EXPECT_EQ(1, gChanges);
@@ -329,16 +283,8 @@ TEST_F(CommandsTest, GroupMenuChangesTheSourceOnlyAfterItsHandlerReturned) {
 TEST_F(CommandsTest, GroupMenuDeleteRefreshesTheGroupList) {
     gui::TestTrash trash;
     std::vector<std::string> paths = List(GetGroupList(), 3, {1});
-    {
-        Helper helper([&] {
-            HWND menu = FindOwnWindow("#32768");
-            if (!menu)
-                return;
-            PostKeys(menu, {VK_DOWN, VK_DOWN, VK_RETURN});
-            AnswerBox(IDYES);
-        });
-        ShowGroupMenu(owner_, 30, 30, paths[1].c_str());
-    }
+    AnswerMenu([&] { ShowGroupMenu(owner_, 30, 30, paths[1].c_str()); }, {VK_DOWN, VK_DOWN, VK_RETURN}, nullptr,
+               [] { AnswerBox(IDYES); });
     EXPECT_FALSE(FileExists(paths[1]));
     ASSERT_EQ(2, GetGroupList()->count);
     EXPECT_EQ(paths[0], GetGroupList()->items[0].path);
@@ -457,7 +403,7 @@ TEST_F(CommandsTest, DeleteOneFileRefusesAPathWithoutRoomForItsClosingZeros) {
     DeleteOneFile(tooLong.c_str());
     DeleteOneFile("");
     DeleteOneFile(nullptr);
-    EXPECT_EQ(nullptr, FindOwnWindow("#32770", 300));
+    EXPECT_EQ(nullptr, gui::WaitForOwnWindow("#32770", 300));
 }
 
 TEST_F(CommandsTest, NoSecondCommandStartsWhileOneSettles) {

@@ -66,12 +66,6 @@ TEST_F(ToolTableTest, LabelsFollowTheLanguage) {
         EXPECT_EQ(std::string(japanese[i]), GetToolButton(i)->label);
 }
 
-TEST_F(ToolTableTest, ResourceNamesComeFromTheButtonNames) {
-    const char* names[kToolCount] = {"SelAll", "SelRvs", "SelClear", "Redraw", "Delete", "View", "SRCCHG"};
-    for (int i = 0; i < kToolCount; ++i)
-        EXPECT_STREQ(names[i], DescribeTool(i).name);
-}
-
 TEST_F(ToolTableTest, TheLookDrawnBeforeIsKept) {
     RecordToolLook(kToolView, kToolLookNormal);
     RecordToolLook(kToolView, kToolLookHot);

@@ -8,15 +8,8 @@
 
 #include <string>
 
+#include "quenby/tests/gui/control_ids.h"
 #include "quenby/tests/gui/gui_harness.h"
-
-namespace {
-
-constexpr int kStartStop = 1;
-constexpr int kStatusLine = 1011;
-constexpr int kResultBox = 1005;
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -24,27 +17,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     gui::Program program;
-    gui::LaunchOptions options;
-    options.arguments = {"demo", argv[1]};
-    if (!program.Start(options)) {
-        fprintf(stderr, "quenby.exe could not be started\n");
-        return 1;
-    }
     // A cold Wine prefix takes a while to bring up its first window.
-    HWND mainWindow = program.WaitForWindow("QuenbyClass", 60000);
-    HWND panel = nullptr;
-    if (!mainWindow || !gui::WaitUntil([&] { return (panel = gui::FindDescendant(mainWindow, "#32770", nullptr)); })) {
-        fprintf(stderr, "the main window did not appear\n");
+    HWND mainWindow = gui::StartQuenby(program, {"demo", argv[1]}, 60000);
+    if (!mainWindow) {
+        fprintf(stderr, "quenby.exe did not start or its main window did not appear\n");
         return 1;
     }
-    PostMessageA(GetDlgItem(panel, kStartStop), BM_CLICK, 0, 0);
+    HWND panel = gui::SearchPanelOf(mainWindow);
+    PostMessageA(GetDlgItem(panel, gui::kStartStopId), BM_CLICK, 0, 0);
     bool completed = gui::WaitUntil(
-        [&] { return gui::TextOf(GetDlgItem(panel, kStatusLine)) == "Image search completion"; }, 120000, 100);
-    // Let the last hits paint before the picture is taken.
-    gui::WaitForIdle(mainWindow);
-    Sleep(500);
+        [&] { return gui::TextOf(GetDlgItem(panel, gui::kStatusLineId)) == "Image search completion"; }, 120000, 100);
+    // The last hits and their thumbnails painted before the picture is taken.
+    gui::CaptureWhenSettled(mainWindow);
     bool saved = gui::SavePng(gui::CaptureWindow(mainWindow), argv[2]);
-    printf("%s: %s\n", gui::TextOf(GetDlgItem(panel, kResultBox)).c_str(),
+    printf("%s: %s\n", gui::TextOf(GetDlgItem(panel, gui::kResultBoxId)).c_str(),
            completed ? "search complete" : "search did not complete");
     program.CloseWindowAndWait(mainWindow);
     return completed && saved ? 0 : 1;

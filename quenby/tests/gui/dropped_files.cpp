@@ -4,6 +4,8 @@
 #include <tlhelp32.h>
 #include <wchar.h>
 
+#include "quenby/tests/gui/gui_harness.h"
+
 namespace gui {
 
 namespace {
@@ -60,15 +62,6 @@ void* AllocateInProcess(HANDLE process, DWORD processId, size_t size) {
     }
     CloseHandle(thread);
     return reinterpret_cast<void*>(static_cast<ULONG_PTR>(block));
-}
-
-std::wstring Widen(const std::string& text) {
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
-    if (length > 1) {
-        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], length);
-    }
-    return wide;
 }
 
 }  // namespace

@@ -37,11 +37,7 @@ struct Box {
 class FileCommandsTest : public ::testing::Test {
   protected:
     void Start(const char* language) {
-        session.WritePictures(kPictures);
-        ASSERT_TRUE(session.Launch(language));
-        SetWindowPos(session.Main(), nullptr, 10, 10, 760, 860, SWP_NOZORDER);
-        gui::WaitForIdle(session.Main());
-        ASSERT_TRUE(session.SearchAndSortByName());
+        ASSERT_TRUE(session.StartSearched(kPictures, language));
         view = session.ResultView();
     }
     void SetUp() override { QUENBY_REQUIRE_DISPLAY(); }
@@ -233,12 +229,11 @@ TEST_F(FileCommandsTest, TheCommandMenuInJapaneseRunsWhatIsChosen) {
     Start("True");
     Select({2});
     session.Click(Centre(2), gui::kNoModifier, 3);
-    HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
+    HWND menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "japanese");
     // すべて選択, 選択の切り換え, すべての選択解除: the third clears.
-    gui::PressKeys("Down Down Down Return");
-    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 2));
     EXPECT_TRUE(session.FramesShow(view, kPictures, Items()));
 }
 

@@ -10,7 +10,6 @@
 
 #include "quenby/tests/gui/gui_harness.h"
 #include "quenby/tests/gui/result_session.h"
-#include "quenby_test_config.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -28,8 +27,6 @@ class GroupListTest : public ::testing::Test {
         QUENBY_REQUIRE_DISPLAY();
         session.WritePictures(7, {0, 0, 1, 1, 2, 2, 3});
         ASSERT_TRUE(session.Launch());
-        SetWindowPos(session.Main(), nullptr, 10, 10, 760, 860, SWP_NOZORDER);
-        gui::WaitForIdle(session.Main());
         session.ClickTab(1);
         ASSERT_TRUE(gui::WaitUntil([&] { return session.GroupView() != nullptr; }));
         view = session.GroupView();
@@ -59,14 +56,8 @@ class GroupListTest : public ::testing::Test {
     // The picture the result list shows first, named by the status line
     // while the pointer rests on it.
     std::string FirstResult() {
-        gui::MoveMouseTo(session.CellPoint(results, 0, 30, 30));
-        gui::MoveMouseTo(session.CellCentre(results, 0));
-        std::string status;
-        gui::WaitUntil([&] {
-            status = session.Status();
-            return status.find(".bmp") != std::string::npos;
-        });
-        return status.substr(status.size() - 7);
+        std::string status = session.StatusOverCell(results, 0);
+        return status.size() < 7 ? status : status.substr(status.size() - 7);
     }
 
     // Made before the program starts, which takes their folders from its
@@ -123,20 +114,19 @@ TEST_F(GroupListTest, OnlyASelectedPictureHasTheGroupMenu) {
     EXPECT_EQ(nullptr, session.Quenby().WaitForWindow("#32768", 1500));
     EXPECT_TRUE(Shows(Items({0})));
     session.Click(Centre(0), gui::kNoModifier, 3);
-    HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
+    HWND menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "group-menu");
-    gui::PressKeys("Escape");
-    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    ASSERT_TRUE(gui::CloseMenu(menu));
     EXPECT_TRUE(Shows(Items({0})));
 }
 
 TEST_F(GroupListTest, DeleteInTheGroupMenuTakesThePictureOutOfTheList) {
     session.Click(Centre(1));
     session.Click(Centre(1), gui::kNoModifier, 3);
-    HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
+    HWND menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
-    gui::PressKeys("Down Down Return");  // Change Source Image, Delete
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 1));  // Change Source Image, Delete
     HWND box = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
         box = session.Quenby().WaitForWindow("#32770", 100);
@@ -157,19 +147,13 @@ TEST_F(GroupListTest, ADoubleClickOpensThePicture) {
 }
 
 TEST_F(GroupListTest, APictureCanBeDraggedOut) {
-    TempDir logs;
-    std::string log = logs.Child("drops.txt");
-    gui::Program target;
-    gui::LaunchOptions options;
-    options.arguments = {log, "820", "100", "400", "300"};
-    ASSERT_TRUE(target.Start(std::string(QUENBY_BINARY_DIR) + "\\bin\\quenby_drop_target.exe", options));
-    HWND window = target.WaitForWindow("QuenbyDropTargetClass");
-    ASSERT_NE(nullptr, window);
-    ASSERT_TRUE(session.Drag(Centre(2), POINT{1020, 250}, gui::kNoModifier, 10));
-    ASSERT_TRUE(gui::WaitUntil([&] { return ReadFileBytes(log).find("--") != std::string::npos; }, 10000));
-    EXPECT_EQ(session.Picture(4) + "\n--\n", ReadFileBytes(log));
+    gui::DropTarget target;
+    ASSERT_TRUE(target.Start());
+    ASSERT_TRUE(session.Drag(Centre(2), target.Centre(), gui::kNoModifier, 10));
+    ASSERT_TRUE(target.WaitForDrop());
+    EXPECT_EQ(session.Picture(4) + "\n--\n", target.Log());
     EXPECT_TRUE(Shows(Items({2})));
-    EXPECT_TRUE(target.CloseWindowAndWait(window));
+    EXPECT_TRUE(target.Close());
 }
 
 }  // namespace

@@ -15,24 +15,6 @@ namespace gui {
 
 namespace {
 
-std::wstring Widen(const std::string& text) {
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
-    if (length > 1) {
-        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], length);
-    }
-    return wide;
-}
-
-std::string Narrow(const wchar_t* wide) {
-    int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(length > 0 ? length - 1 : 0, '\0');
-    if (length > 1) {
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], length, nullptr, nullptr);
-    }
-    return text;
-}
-
 // One argument quoted by the rules the C runtime splits a command line by.
 std::wstring QuoteArgument(const std::wstring& argument) {
     if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
@@ -219,6 +201,24 @@ Image CaptureScreenRect(const RECT& rect) {
 }
 
 }  // namespace
+
+std::wstring Widen(const std::string& text) {
+    int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(length > 0 ? length - 1 : 0, L'\0');
+    if (length > 1) {
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &wide[0], length);
+    }
+    return wide;
+}
+
+std::string Narrow(const wchar_t* wide) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string text(length > 0 ? length - 1 : 0, '\0');
+    if (length > 1) {
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], length, nullptr, nullptr);
+    }
+    return text;
+}
 
 TestTrash::TestTrash() {
     wchar_t folder[MAX_PATH] = {};
@@ -552,6 +552,37 @@ HWND FindDescendant(HWND parent, const char* className, const char* text) {
     return search.found;
 }
 
+HWND StartQuenby(Program& program, const std::vector<std::string>& arguments, int timeoutMs) {
+    LaunchOptions options;
+    options.arguments = arguments;
+    if (!program.Start(options)) {
+        return nullptr;
+    }
+    HWND mainWindow = program.WaitForWindow("QuenbyClass", timeoutMs);
+    if (!mainWindow || !WaitUntil([&] { return SearchPanelOf(mainWindow) != nullptr; }, timeoutMs)) {
+        return nullptr;
+    }
+    WaitForIdle(mainWindow);
+    return mainWindow;
+}
+
+HWND SearchPanelOf(HWND mainWindow) {
+    return FindDescendant(mainWindow, "#32770", nullptr);
+}
+
+HWND WaitForOwnWindow(const char* className, int timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            WindowSearch search = {GetCurrentProcessId(), className, {}, true};
+            EnumWindows(CollectProcessWindow, reinterpret_cast<LPARAM>(&search));
+            found = search.found.empty() ? nullptr : search.found[0];
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
 RECT ScreenRectOf(HWND window) {
     RECT rect = {};
     GetWindowRect(window, &rect);
@@ -588,6 +619,20 @@ Image CaptureWindow(HWND window) {
 Image CaptureClient(HWND window) {
     RaiseWindow(window);
     return CaptureClientAsShown(window);
+}
+
+Image CaptureWhenSettled(HWND window, int timeoutMs, int stepMs) {
+    Image last = CaptureClient(window);
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < static_cast<DWORD>(timeoutMs)) {
+        Sleep(stepMs);
+        Image now = CaptureClient(window);
+        if (now.rgb == last.rgb) {
+            return now;
+        }
+        last = now;
+    }
+    return last;
 }
 
 Image CaptureClientAsShown(HWND window) {
@@ -735,6 +780,41 @@ bool PressKeys(const std::string& keys) {
 
 bool TypeText(const std::string& text) {
     return Xdotool("type --delay 20 " + ShellQuote(text));
+}
+
+bool ClickTab(HWND tabControl, int tab) {
+    RECT rect = ScreenRectOf(tabControl);
+    int width = rect.right - rect.left;
+    POINT point = {rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10};
+    bool clicked = ClickAt(point);
+    WaitForIdle(tabControl);
+    return clicked;
+}
+
+HWND WaitForMenu(const Program& program, int timeoutMs) {
+    HWND menu = program.WaitForWindow("#32768", timeoutMs);
+    if (!menu) {
+        return nullptr;
+    }
+    // Beside the corner the menu opened at, over the program's own window,
+    // which takes the pointer's moves while the menu tracks them.
+    RECT rect = ScreenRectOf(menu);
+    POINT away =
+        rect.left >= 10 && rect.top >= 10 ? POINT{rect.left - 8, rect.top - 8} : POINT{rect.right + 8, rect.bottom + 8};
+    return MoveMouseTo(away) ? menu : nullptr;
+}
+
+bool ChooseInMenu(HWND menu, int item, int timeoutMs) {
+    // Home highlights the first item wherever the highlight was.
+    std::string keys = "Home";
+    for (int i = 0; i < item; i++) {
+        keys += " Down";
+    }
+    return PressKeys(keys + " Return") && WaitUntil([menu] { return !IsWindowVisible(menu); }, timeoutMs);
+}
+
+bool CloseMenu(HWND menu, int timeoutMs) {
+    return PressKeys("Escape") && WaitUntil([menu] { return !IsWindowVisible(menu); }, timeoutMs);
 }
 
 }  // namespace gui

@@ -27,6 +27,12 @@ bool HaveDisplay();
         }                                                                   \
     } while (0)
 
+// --- Text ----------------------------------------------------------------
+
+// UTF-8 to UTF-16 and back, for the wide calls.
+std::wstring Widen(const std::string& text);
+std::string Narrow(const wchar_t* wide);
+
 // --- Paths ---------------------------------------------------------------
 
 // quenby.exe of this build.
@@ -131,6 +137,13 @@ class Program {
     DWORD processId_ = 0;
 };
 
+// Starts quenby.exe with the arguments and waits until its main window
+// shows the search panel and has handled everything up to then; answers the
+// main window, null when it did not come within timeoutMs.
+HWND StartQuenby(Program& program, const std::vector<std::string>& arguments, int timeoutMs = 15000);
+// The search panel of quenby.exe's main window (the dialog in it), or null.
+HWND SearchPanelOf(HWND mainWindow);
+
 // --- Windows and controls ------------------------------------------------
 
 std::string ClassOf(HWND window);
@@ -141,6 +154,10 @@ HWND FindChildById(HWND parent, int id);
 // The first descendant of the class (null: any) whose text equals text
 // (null: any).
 HWND FindDescendant(HWND parent, const char* className, const char* text);
+// A visible top-level window of this process with the class, waiting up to
+// timeoutMs; null when none appeared. For the windows that the library
+// calls under test show in the test's own process.
+HWND WaitForOwnWindow(const char* className, int timeoutMs = 10000);
 RECT ScreenRectOf(HWND window);
 // The screen position of a point of the window's client area.
 POINT ClientToScreenPoint(HWND window, int x, int y);
@@ -170,6 +187,9 @@ Image CaptureClient(HWND window);
 // repainting first: for looks that a repaint would not draw (a button under
 // the pointer). The window must be uncovered already.
 Image CaptureClientAsShown(HWND window);
+// The client area once it stopped changing (thumbnails arriving, say): two
+// captures stepMs apart that agree, or the last one after timeoutMs.
+Image CaptureWhenSettled(HWND window, int timeoutMs = 6000, int stepMs = 150);
 // The pixels within tolerance (per channel) of the colour.
 int CountPixels(const Image& image, Rgb colour, int tolerance = 0);
 bool SimilarColour(Rgb a, Rgb b, int tolerance);
@@ -198,6 +218,22 @@ std::string MoveCommand(POINT screenPoint);
 bool ClickAt(POINT screenPoint, int button = 1);
 // xdotool key names, such as "alt+F4", "Return", "ctrl+a".
 bool PressKeys(const std::string& keys);
+// Clicks tab 0 or tab 1 of a tab control of two tabs and waits until its
+// program handled the click.
+bool ClickTab(HWND tabControl, int tab);
+
+// --- Popup menus ---------------------------------------------------------
+
+// The popup menu the program shows, waiting up to timeoutMs; null when none
+// appeared. The pointer is then moved off the menu, so that the pointer
+// highlights no item of it: a menu opens where the pointer is, and an item
+// under the pointer would be where the keys start from.
+HWND WaitForMenu(const Program& program, int timeoutMs = 5000);
+// Chooses the item of the menu with the keys, item 0 the first (separators
+// are not counted), and waits until the menu has closed.
+bool ChooseInMenu(HWND menu, int item, int timeoutMs = 5000);
+// Closes the menu with Escape, choosing nothing, and waits until it has.
+bool CloseMenu(HWND menu, int timeoutMs = 5000);
 bool TypeText(const std::string& text);
 
 }  // namespace gui

@@ -12,7 +12,6 @@
 
 #include "quenby/tests/gui/gui_harness.h"
 #include "quenby/tests/gui/result_session.h"
-#include "quenby_test_config.h"
 #include "testsupport/test_support.h"
 
 namespace {
@@ -28,11 +27,7 @@ class ListInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QUENBY_REQUIRE_DISPLAY();
-        session.WritePictures(kPictures);
-        ASSERT_TRUE(session.Launch());
-        SetWindowPos(session.Main(), nullptr, 10, 10, 760, 860, SWP_NOZORDER);
-        gui::WaitForIdle(session.Main());
-        ASSERT_TRUE(session.SearchAndSortByName());
+        ASSERT_TRUE(session.StartSearched(kPictures));
         view = session.ResultView();
         ASSERT_EQ("Result images ( 36 files )", session.TextOf(gui::kResultBoxId));
         ASSERT_EQ(4, session.Columns(view));
@@ -114,30 +109,23 @@ TEST_F(ListInputTest, ADragFromASelectedItemsCentreDragsTheWholeSelection) {
     ClickItem(9, kCtrl);
     ClickItem(5, kCtrl);
     ASSERT_TRUE(Shows(Items({2, 5, 9})));
-    TempDir logs;
-    std::string log = logs.Child("drops.txt");
-    gui::Program target;
-    gui::LaunchOptions options;
-    options.arguments = {log, "820", "100", "400", "300"};
-    ASSERT_TRUE(target.Start(std::string(QUENBY_BINARY_DIR) + "\\bin\\quenby_drop_target.exe", options));
-    HWND window = target.WaitForWindow("QuenbyDropTargetClass");
-    ASSERT_NE(nullptr, window);
+    gui::DropTarget target;
+    ASSERT_TRUE(target.Start());
     // Longer than the double-click time since the Ctrl-click on item 5.
     Sleep(GetDoubleClickTime() + 100);
-    ASSERT_TRUE(session.Drag(Centre(5), POINT{1020, 250}, gui::kNoModifier, 10));
-    ASSERT_TRUE(gui::WaitUntil([&] { return ReadFileBytes(log).find("--") != std::string::npos; }, 10000));
+    ASSERT_TRUE(session.Drag(Centre(5), target.Centre(), gui::kNoModifier, 10));
+    ASSERT_TRUE(target.WaitForDrop());
     // The selected paths in index order, whichever was pressed.
-    EXPECT_EQ(session.Picture(2) + "\n" + session.Picture(5) + "\n" + session.Picture(9) + "\n--\n",
-              ReadFileBytes(log));
+    EXPECT_EQ(session.Picture(2) + "\n" + session.Picture(5) + "\n" + session.Picture(9) + "\n--\n", target.Log());
     EXPECT_TRUE(Shows(Items({2, 5, 9})));
     EXPECT_EQ("Result images ( 36 files )", session.TextOf(gui::kResultBoxId));
 
     // A press in the outer quarter of a selected cell starts a band.
     ASSERT_TRUE(session.Drag(Corner(5), Centre(10)));
     EXPECT_TRUE(Shows(Items({5, 6, 9, 10})));
-    std::string drops = ReadFileBytes(log);
+    std::string drops = target.Log();
     EXPECT_EQ(drops.find("--"), drops.rfind("--")) << "a second drop";
-    EXPECT_TRUE(target.CloseWindowAndWait(window));
+    EXPECT_TRUE(target.Close());
 }
 
 TEST_F(ListInputTest, PressAndReleaseOnASelectedItemLeavesItAloneSelected) {
@@ -185,12 +173,14 @@ TEST_F(ListInputTest, ABandDraggedBelowTheViewScrollsOneRowPerMove) {
     GetClientRect(view, &client);
     POINT start = Corner(1);
     POINT below = gui::ClientToScreenPoint(view, 160, client.bottom + 20);
-    std::string moves = gui::MoveCommand(start) + " mousedown 1";
+    ASSERT_TRUE(gui::Xdotool(gui::MoveCommand(start) + " mousedown 1"));
     for (int i = 0; i < 3; i++) {
-        moves += " sleep 0.2 mousemove " + std::to_string(below.x) + " " + std::to_string(below.y + i);
+        // Each move scrolls the view: the next one waits until it has, or a
+        // busy program would take the two moves as one.
+        gui::Image before = gui::CaptureClientAsShown(view);
+        ASSERT_TRUE(gui::Xdotool("mousemove " + std::to_string(below.x) + " " + std::to_string(below.y + i)));
+        ASSERT_TRUE(gui::WaitUntil([&] { return gui::CaptureClientAsShown(view).rgb != before.rgb; })) << i;
     }
-    ASSERT_TRUE(gui::Xdotool(moves));
-    gui::WaitForIdle(session.Main());
     gui::SaveScreenshot(session.Main(), "band-scrolled");
     ASSERT_TRUE(gui::Xdotool("mouseup 1"));
     gui::WaitForIdle(session.Main());
@@ -230,25 +220,23 @@ TEST_F(ListInputTest, RightClickBesideTheItemsClearsTheSelectionBeforeTheMenu) {
     ClickItem(2, kCtrl);
     // On a selected item the selection stays.
     session.Click(Centre(2), gui::kNoModifier, 3);
-    HWND menu = session.Quenby().WaitForWindow("#32768", 5000);
+    HWND menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "with-selection");
-    gui::PressKeys("Escape");
-    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    ASSERT_TRUE(gui::CloseMenu(menu));
     EXPECT_TRUE(Shows(Items({1, 2})));
     // Beside the items it is cleared first.
     session.Click(Beside(), gui::kNoModifier, 3);
-    menu = session.Quenby().WaitForWindow("#32768", 5000);
+    menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "without-selection");
-    gui::PressKeys("Escape");
-    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }, 5000));
+    ASSERT_TRUE(gui::CloseMenu(menu));
     EXPECT_TRUE(Shows(Items()));
     session.Click(Beside(), gui::kNoModifier, 3);
-    menu = session.Quenby().WaitForWindow("#32768", 5000);
+    menu = gui::WaitForMenu(session.Quenby());
     ASSERT_NE(nullptr, menu);
     // Choosing Select All with the keys runs it.
-    gui::PressKeys("Down Return");
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 0));
     gui::WaitForIdle(session.Main());
     Items inView;
     for (int i = 0; i < 20; i++)

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "outside/toolbelt/toolbelt.h"
 #include "quenby/shell/startup_values.h"
@@ -46,50 +49,97 @@ std::string ButtonText(HWND box, int id) {
     return gui::TextOf(GetDlgItem(box, id));
 }
 
-TEST(VexMsgBox, JapaneseButtonsAndTheAnswerOfTheChosenOne) {
-    QUENBY_REQUIRE_DISPLAY();
-    OpenBox open([] { return VexMsgBox(nullptr, "削除しますか？", "Quenby 確認", MB_YESNOCANCEL, 1); });
-    HWND box = open.Find("Quenby 確認");
-    ASSERT_NE(nullptr, box);
-    EXPECT_EQ("はい(&Y)", ButtonText(box, IDYES));
-    EXPECT_EQ("いいえ(&N)", ButtonText(box, IDNO));
-    EXPECT_EQ("キャンセル", ButtonText(box, IDCANCEL));
-    EXPECT_NE(nullptr, gui::FindDescendant(box, "Static", "削除しますか？"));
-    gui::SaveScreenshot(box, "japanese");
-    PostMessageW(GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
-    EXPECT_EQ(IDNO, open.Answer());
+struct ButtonLabel {
+    int id;
+    const char* text;
+};
+
+// A box in one interface language, the texts its buttons must read and the
+// button the user takes, with a posted click or a real one.
+struct BoxCase {
+    const char* name;
+    const char* text;
+    const char* caption;
+    UINT style;
+    int japanese;
+    std::vector<ButtonLabel> buttons;
+    int chosen;
+    bool realClick;
+};
+
+// Named by the case in the test list.
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST(VexMsgBox, EnglishButtonsAnswerARealClick) {
+class VexMsgBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(VexMsgBoxTest, ButtonsReadInTheLanguageAndTheChosenOneIsAnswered) {
     QUENBY_REQUIRE_DISPLAY();
-    OpenBox open([] { return VexMsgBox(nullptr, "Delete the file?", "Quenby check", MB_YESNO, 0); });
-    HWND box = open.Find("Quenby check");
+    const BoxCase& c = GetParam();
+    OpenBox open([&c] { return VexMsgBox(nullptr, c.text, c.caption, c.style, c.japanese); });
+    HWND box = open.Find(c.caption);
     ASSERT_NE(nullptr, box);
-    EXPECT_EQ("&Yes", ButtonText(box, IDYES));
-    EXPECT_EQ("&No", ButtonText(box, IDNO));
-    gui::SaveScreenshot(box, "english");
-    HWND yes = GetDlgItem(box, IDYES);
-    RECT rect = gui::ScreenRectOf(yes);
-    ASSERT_TRUE(gui::ClickAt(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
-    EXPECT_EQ(IDYES, open.Answer());
+    for (const ButtonLabel& button : c.buttons) {
+        EXPECT_EQ(button.text, ButtonText(box, button.id)) << button.id;
+    }
+    EXPECT_NE(nullptr, gui::FindDescendant(box, "Static", c.text));
+    gui::SaveScreenshot(box, c.japanese ? "japanese" : "english");
+    HWND chosen = GetDlgItem(box, c.chosen);
+    if (c.realClick) {
+        RECT rect = gui::ScreenRectOf(chosen);
+        ASSERT_TRUE(gui::ClickAt(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}));
+    } else {
+        PostMessageW(chosen, BM_CLICK, 0, 0);
+    }
+    EXPECT_EQ(c.chosen, open.Answer());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages,
+    VexMsgBoxTest,
+    ::testing::Values(BoxCase{"Japanese",
+                              "削除しますか？",
+                              "Quenby 確認",
+                              MB_YESNOCANCEL,
+                              1,
+                              {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}},
+                              IDNO,
+                              false},
+                      BoxCase{"EnglishWithARealClick",
+                              "Delete the file?",
+                              "Quenby check",
+                              MB_YESNO,
+                              0,
+                              {{IDYES, "&Yes"}, {IDNO, "&No"}},
+                              IDYES,
+                              true}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+// The out-of-memory message in each interface language.
+struct MemoryCase {
+    int japanese;
+    const char* caption;
+    const char* text;
+};
 
 TEST(CheckMemory, ANonZeroValuePassesSilentlyAndZeroShowsTheMessage) {
     QUENBY_REQUIRE_DISPLAY();
     EXPECT_EQ(1, CheckMemory(1));
-    for (int japanese = 0; japanese <= 1; japanese++) {
+    const MemoryCase cases[] = {
+        {0, "Quenby : Execute Error", "Could not execute due to insufficient memory."},
+        {1, "Quenby 起動エラー", "メモリーが確保できないので、起動できません。"},
+    };
+    for (const MemoryCase& c : cases) {
         StartupValues values = {};
-        values.japanese = japanese;
+        values.japanese = c.japanese;
         SetStartupValues(values);
         OpenBox open([] { return CheckMemory(0); });
-        const char* caption = japanese ? "Quenby 起動エラー" : "Quenby : Execute Error";
-        HWND box = open.Find(caption);
-        ASSERT_NE(nullptr, box) << caption;
-        const char* text =
-            japanese ? "メモリーが確保できないので、起動できません。" : "Could not execute due to insufficient memory.";
-        EXPECT_NE(nullptr, gui::FindDescendant(box, "Static", text)) << text;
+        HWND box = open.Find(c.caption);
+        ASSERT_NE(nullptr, box) << c.caption;
+        EXPECT_NE(nullptr, gui::FindDescendant(box, "Static", c.text)) << c.text;
         EXPECT_EQ("OK", ButtonText(box, IDOK));
-        gui::SaveScreenshot(box, japanese ? "japanese" : "english");
+        gui::SaveScreenshot(box, c.japanese ? "japanese" : "english");
         PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
         EXPECT_EQ(0, open.Answer());
     }

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "quenby_test_config.h"
 #include "testsupport/bmp_bytes.h"
 
 namespace gui {
@@ -63,17 +64,43 @@ void ResultSession::WritePictures(int count, const std::vector<int>& groups) {
 }
 
 bool ResultSession::Launch(const char* language) {
+    main_ = StartQuenby(program_, {"launch", dir_.Child("source.bmp"), language});
+    if (!main_) {
+        return false;
+    }
+    panel_ = SearchPanelOf(main_);
+    if (!WaitUntil([&] { return ResultView() && Toolbar(); })) {
+        return false;
+    }
+    SetWindowPos(main_, nullptr, 10, 10, 760, 860, SWP_NOZORDER);
+    return WaitForIdle(main_);
+}
+
+bool ResultSession::StartSearched(int count, const char* language) {
+    WritePictures(count);
+    return Launch(language) && SearchAndSortByName();
+}
+
+bool DropTarget::Start() {
     LaunchOptions options;
-    options.arguments = {"launch", dir_.Child("source.bmp"), language};
-    if (!program_.Start(options)) {
+    options.arguments = {log_, "820", "100", "400", "300"};
+    if (!program_.Start(std::string(QUENBY_BINARY_DIR) + "\\bin\\quenby_drop_target.exe", options)) {
         return false;
     }
-    main_ = program_.WaitForWindow("QuenbyClass");
-    if (!main_ || !WaitUntil([&] { return FindDescendant(main_, "#32770", nullptr) != nullptr; })) {
-        return false;
-    }
-    panel_ = FindDescendant(main_, "#32770", nullptr);
-    return WaitUntil([&] { return ResultView() && Toolbar(); });
+    window_ = program_.WaitForWindow("QuenbyDropTargetClass");
+    return window_ != nullptr;
+}
+
+std::string DropTarget::Log() const {
+    return ReadFileBytes(log_);
+}
+
+bool DropTarget::WaitForDrop(int timeoutMs) const {
+    return WaitUntil([&] { return Log().find("--") != std::string::npos; }, timeoutMs);
+}
+
+bool DropTarget::Close() {
+    return window_ && program_.CloseWindowAndWait(window_);
 }
 
 bool ResultSession::SearchAndSortByName() {
@@ -122,23 +149,28 @@ int ResultSession::Columns(HWND view) const {
     return columns > 1 ? columns : 1;
 }
 
-int ResultSession::ReadScrollY(HWND view) {
+std::string ResultSession::StatusOverCell(HWND view, int index, int scrollY) {
     // First between two cells, where the line is empty, so the text that
     // follows is written anew.
-    MoveMouseTo(ClientToScreenPoint(view, kCellWidth - 2, kRowHeight / 2));
+    MoveMouseTo(CellPoint(view, index, kCellWidth - 2, kRowHeight / 2, scrollY));
     WaitUntil([&] { return Status().empty(); }, 3000);
-    MoveMouseTo(ClientToScreenPoint(view, kCellWidth / 2, kRowHeight / 2));
-    int index = -1;
+    MoveMouseTo(CellCentre(view, index, scrollY));
+    std::string status;
     WaitUntil([&] {
-        std::string status = Status();
-        size_t name = status.rfind("\\p");
-        if (name == std::string::npos || status.size() < name + 4) {
-            return false;
-        }
-        index = atoi(status.c_str() + name + 2);
-        return true;
+        status = Status();
+        return status.find(".bmp") != std::string::npos;
     });
-    return index < 0 ? -1 : (index / Columns(view)) * kRowHeight;
+    return status;
+}
+
+int ResultSession::ReadScrollY(HWND view) {
+    // The top-left cell in view shows the item at the scroll offset.
+    std::string status = StatusOverCell(view, 0);
+    size_t name = status.rfind("\\p");
+    if (name == std::string::npos || status.size() < name + 4) {
+        return -1;
+    }
+    return (atoi(status.c_str() + name + 2) / Columns(view)) * kRowHeight;
 }
 
 POINT ResultSession::CellPoint(HWND view, int index, int dx, int dy, int scrollY) const {
@@ -231,11 +263,7 @@ bool ResultSession::WaitForStatus(const std::string& text, int timeoutMs) const 
 }
 
 void ResultSession::ClickTab(int tab) {
-    RECT rect = ScreenRectOf(Control(kTabControlId));
-    int width = rect.right - rect.left;
-    POINT point = {rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10};
-    ClickAt(point);
-    WaitForIdle(main_);
+    gui::ClickTab(Control(kTabControlId), tab);
 }
 
 }  // namespace gui

@@ -15,21 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "quenby/tests/gui/control_ids.h"
 #include "quenby/tests/gui/gui_harness.h"
 #include "testsupport/test_support.h"
 
 namespace gui {
-
-// Control ids of the search panel and the search-all page.
-constexpr int kStartStopId = 1;
-constexpr int kResultBoxId = 1005;
-constexpr int kSortOrderId = 1009;
-constexpr int kSortDirectionId = 1010;
-constexpr int kStatusLineId = 1011;
-constexpr int kRateFieldId = 1239;
-constexpr int kNextCountFieldId = 1245;
-constexpr int kTabControlId = 1246;
-constexpr int kGroupCountId = 1248;
 
 // Modifier keys held while clicking.
 enum Modifier { kNoModifier, kShift, kCtrl };
@@ -42,11 +32,15 @@ class ResultSession {
     // Writes count pictures; pictures with the same group number look
     // alike (for "Search All images"), different ones do not.
     void WritePictures(int count, const std::vector<int>& groups = {});
-    // Starts the program (language "False" English, "True" Japanese).
+    // Starts the program (language "False" English, "True" Japanese) and
+    // puts its window at (10, 10), 760 by 860: four columns of results.
     bool Launch(const char* language = "False");
     // Runs a search of the current tab to its end (rate 0, no extra
     // results) and puts the result list in name order upwards.
     bool SearchAndSortByName();
+    // All three: count pictures of groups of their own, the program started
+    // and its search done and sorted.
+    bool StartSearched(int count, const char* language = "False");
 
     std::string Picture(int index) const;  // the path of pi.bmp
     std::string Folder() const { return dir_.path(); }
@@ -68,6 +62,9 @@ class ResultSession {
     // top-left cell and the status line names its picture. (The scroll
     // bar of another process's window cannot be asked.)
     int ReadScrollY(HWND view);
+    // The status line once the pointer rests on the cell and the line names
+    // a picture (empty when it does not within the time).
+    std::string StatusOverCell(HWND view, int index, int scrollY = 0);
     // The screen point of a cell when the view is scrolled by scrollY: its
     // centre, or offset from its top-left.
     POINT CellCentre(HWND view, int index, int scrollY = 0) const;
@@ -99,6 +96,24 @@ class ResultSession {
     Program program_;
     HWND main_ = nullptr;
     HWND panel_ = nullptr;
+};
+
+// quenby_drop_target.exe beside the program's window, at (820, 100), 400 by
+// 300: it takes files dropped with OLE, as another application would, and
+// logs their paths, one a line, and a line "--" after each drop.
+class DropTarget {
+  public:
+    bool Start();  // false when its window did not appear
+    POINT Centre() const { return POINT{1020, 250}; }
+    std::string Log() const;
+    bool WaitForDrop(int timeoutMs = 10000) const;
+    bool Close();
+
+  private:
+    TempDir logs_;
+    std::string log_ = logs_.Child("drops.txt");
+    Program program_;
+    HWND window_ = nullptr;
 };
 
 }  // namespace gui

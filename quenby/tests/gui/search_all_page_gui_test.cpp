@@ -12,6 +12,7 @@
 #include <string>
 
 #include "quenby/lists/list_geometry.h"
+#include "quenby/tests/gui/control_ids.h"
 #include "quenby/tests/gui/gui_harness.h"
 #include "quenby_test_config.h"
 #include "testsupport/bmp_bytes.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-constexpr int kStartStop = 1;
-constexpr int kResultBox = 1005;
-constexpr int kStatusLine = 1011;
-constexpr int kTabControl = 1246;
-constexpr int kGroupCountText = 1248;
 constexpr int kPixelSizeText = 1003;
 constexpr int kGroupListPlaceholder = 1008;
 constexpr int kResultListPlaceholder = 1241;
@@ -80,19 +76,13 @@ class SearchAllPage : public ::testing::Test {
     }
 
     void Launch(const std::string& source) {
-        gui::LaunchOptions options;
-        options.arguments = {"launch", source, "False"};
-        ASSERT_TRUE(program.Start(options));
-        mainWindow = program.WaitForWindow("QuenbyClass");
+        mainWindow = gui::StartQuenby(program, {"launch", source, "False"});
         ASSERT_NE(nullptr, mainWindow);
-        ASSERT_TRUE(gui::WaitUntil([&] { return Panel() != nullptr; }));
-        gui::WaitForIdle(mainWindow);
-        RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
-        ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (rect.right - rect.left) * 3 / 4, rect.top + 10}));
+        ClickTab(1);
         ASSERT_TRUE(gui::WaitUntil([&] { return GroupList() != nullptr; }));
     }
 
-    HWND Panel() const { return gui::FindDescendant(mainWindow, "#32770", nullptr); }
+    HWND Panel() const { return gui::SearchPanelOf(mainWindow); }
     HWND Page() const { return gui::FindDescendant(Panel(), "#32770", nullptr); }
     HWND GroupList() const {
         HWND page = Page();
@@ -102,9 +92,9 @@ class SearchAllPage : public ::testing::Test {
     HWND ResultList() const {
         return gui::FindDescendant(GetDlgItem(Panel(), kResultListPlaceholder), "QuenbyDstViewClass", nullptr);
     }
-    int Results() const { return CountIn(gui::TextOf(GetDlgItem(Panel(), kResultBox))); }
-    int Groups() const { return CountIn(gui::TextOf(GetDlgItem(Page(), kGroupCountText))); }
-    bool Running() const { return gui::TextOf(GetDlgItem(Panel(), kStartStop)) == "Stop"; }
+    int Results() const { return CountIn(gui::TextOf(GetDlgItem(Panel(), gui::kResultBoxId))); }
+    int Groups() const { return CountIn(gui::TextOf(GetDlgItem(Page(), gui::kGroupCountId))); }
+    bool Running() const { return gui::TextOf(GetDlgItem(Panel(), gui::kStartStopId)) == "Stop"; }
 
     // Whether the group list draws the selection frame around cell index:
     // the frame's left edge is not in the window colour.
@@ -115,34 +105,14 @@ class SearchAllPage : public ::testing::Test {
                                    gui::SystemColour(COLOR_WINDOW), 8);
     }
 
-    void ClickTab(int tab) {
-        RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
-        int width = rect.right - rect.left;
-        ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10}));
-        gui::WaitForIdle(mainWindow);
-    }
+    void ClickTab(int tab) { ASSERT_TRUE(gui::ClickTab(GetDlgItem(Panel(), gui::kTabControlId), tab)); }
 
-    // What the window shows once the thumbnails arriving meanwhile have been
-    // drawn: two captures in a row that agree.
-    gui::Image SettledCapture(HWND window) {
-        gui::Image last = gui::CaptureClient(window);
-        for (int i = 0; i < 40; i++) {
-            Sleep(150);
-            gui::Image now = gui::CaptureClient(window);
-            if (now.rgb == last.rgb) {
-                return now;
-            }
-            last = now;
-        }
-        return last;
-    }
-
-    void StartSearch() { PostMessageA(GetDlgItem(Panel(), kStartStop), BM_CLICK, 0, 0); }
+    void StartSearch() { PostMessageA(GetDlgItem(Panel(), gui::kStartStopId), BM_CLICK, 0, 0); }
     void WaitForTheEnd() {
-        ASSERT_TRUE(
-            gui::WaitUntil([&] { return gui::TextOf(GetDlgItem(Panel(), kStatusLine)) == "Image search completion"; },
-                           kSearchTimeoutMs))
-            << gui::TextOf(GetDlgItem(Panel(), kStatusLine));
+        ASSERT_TRUE(gui::WaitUntil(
+            [&] { return gui::TextOf(GetDlgItem(Panel(), gui::kStatusLineId)) == "Image search completion"; },
+            kSearchTimeoutMs))
+            << gui::TextOf(GetDlgItem(Panel(), gui::kStatusLineId));
         gui::WaitForIdle(mainWindow);
     }
 
@@ -197,9 +167,9 @@ TEST_F(SearchAllPage, TheGroupListPicksTheGroupShown) {
     // shows (the frame of a result picked in it) stays as it is.
     ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(ResultList(), kCellWidth / 2, kCellWidth / 2)));
     gui::WaitForIdle(mainWindow);
-    gui::Image before = SettledCapture(ResultList());
+    gui::Image before = gui::CaptureWhenSettled(ResultList());
     ReleaseInGroupList(0);
-    gui::Image after = SettledCapture(ResultList());
+    gui::Image after = gui::CaptureWhenSettled(ResultList());
     EXPECT_EQ(first, Results());
     EXPECT_TRUE(before.rgb == after.rgb);
 
@@ -243,21 +213,11 @@ TEST_F(SearchAllPage, TheGroupMenuMakesAReferenceTheSourceOnTheSourceTab) {
     ASSERT_TRUE(gui::WaitUntil([&] { return Groups() == 2; })) << Groups();
     ReleaseInGroupList(0);
     ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(GroupList(), kCellWidth / 2, kCellWidth / 2), 3));
-    HWND menu = nullptr;
-    ASSERT_TRUE(gui::WaitUntil([&] {
-        for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window && !menu;
-             window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == program.ProcessId() && IsWindowVisible(window)) {
-                menu = window;
-            }
-        }
-        return menu != nullptr;
-    }));
+    HWND menu = gui::WaitForMenu(program);
+    ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "group-menu");
-    ASSERT_TRUE(gui::PressKeys("Down Return"));
-    HWND tabs = GetDlgItem(Panel(), kTabControl);
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 0));
+    HWND tabs = GetDlgItem(Panel(), gui::kTabControlId);
     ASSERT_TRUE(gui::WaitUntil([&] { return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == 0; }));
     // The title is the chosen reference picture's path alone.
     std::string title;

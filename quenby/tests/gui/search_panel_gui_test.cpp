@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "quenby/tests/gui/control_ids.h"
 #include "quenby/tests/gui/gui_harness.h"
 #include "testsupport/bmp_bytes.h"
 #include "testsupport/test_support.h"
@@ -9,14 +10,6 @@
 namespace {
 
 // Control ids of the search panel.
-constexpr int kStartStop = 1;
-constexpr int kResultBox = 1005;
-constexpr int kStatusLine = 1011;
-constexpr int kRateField = 1239;
-constexpr int kNextCountField = 1245;
-constexpr int kProgressText = 1243;
-constexpr int kTabControl = 1246;
-constexpr int kGroupCountText = 1248;
 
 constexpr int kSearchTimeoutMs = 60000;
 
@@ -50,16 +43,11 @@ class SearchPanelTest : public ::testing::Test {
     }
 
     void Launch(const char* language = "False") {
-        gui::LaunchOptions options;
-        options.arguments = {"launch", dir.Child("source.bmp"), language};
-        ASSERT_TRUE(program.Start(options));
-        mainWindow = program.WaitForWindow("QuenbyClass");
+        mainWindow = gui::StartQuenby(program, {"launch", dir.Child("source.bmp"), language});
         ASSERT_NE(nullptr, mainWindow);
-        ASSERT_TRUE(gui::WaitUntil([&] { return FindPanel() != nullptr; }));
-        panel = FindPanel();
+        panel = gui::SearchPanelOf(mainWindow);
     }
 
-    HWND FindPanel() const { return gui::FindDescendant(mainWindow, "#32770", nullptr); }
     HWND Control(int id) const { return GetDlgItem(panel, id); }
     std::string TextOf(int id) const { return gui::TextOf(Control(id)); }
 
@@ -71,25 +59,19 @@ class SearchPanelTest : public ::testing::Test {
         }
     }
 
-    void PressStartStop() { PostMessageA(Control(kStartStop), BM_CLICK, 0, 0); }
+    void PressStartStop() { PostMessageA(Control(gui::kStartStopId), BM_CLICK, 0, 0); }
 
     bool WaitForStatus(const std::string& text, int timeoutMs = kSearchTimeoutMs) {
-        return gui::WaitUntil([&] { return TextOf(kStatusLine) == text; }, timeoutMs);
+        return gui::WaitUntil([&] { return TextOf(gui::kStatusLineId) == text; }, timeoutMs);
     }
 
     void RunSearchToTheEnd() {
         PressStartStop();
-        ASSERT_TRUE(WaitForStatus("Image search completion")) << TextOf(kStatusLine);
-        ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Start"; }));
+        ASSERT_TRUE(WaitForStatus("Image search completion")) << TextOf(gui::kStatusLineId);
+        ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStartStopId) == "Start"; }));
     }
 
-    void ClickTab(int tab) {
-        RECT rect = gui::ScreenRectOf(Control(kTabControl));
-        int width = rect.right - rect.left;
-        POINT point = {rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10};
-        ASSERT_TRUE(gui::ClickAt(point));
-        gui::WaitForIdle(mainWindow);
-    }
+    void ClickTab(int tab) { ASSERT_TRUE(gui::ClickTab(Control(gui::kTabControlId), tab)); }
 
     TempDir dir;
     gui::Program program;
@@ -99,23 +81,23 @@ class SearchPanelTest : public ::testing::Test {
 
 TEST_F(SearchPanelTest, StartListsTheHits) {
     Launch();
-    EXPECT_EQ("Start", TextOf(kStartStop));
-    EXPECT_EQ("No data", TextOf(kStatusLine));
-    EXPECT_EQ("Result images ( 0 files )", TextOf(kResultBox));
+    EXPECT_EQ("Start", TextOf(gui::kStartStopId));
+    EXPECT_EQ("No data", TextOf(gui::kStatusLineId));
+    EXPECT_EQ("Result images ( 0 files )", TextOf(gui::kResultBoxId));
     gui::SaveScreenshot(mainWindow, "before");
 
-    gui::SetText(Control(kNextCountField), "0");
-    ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(Control(kStartStop), 10, 5)));
-    ASSERT_TRUE(WaitForStatus("Image search completion")) << TextOf(kStatusLine);
+    gui::SetText(Control(gui::kNextCountFieldId), "0");
+    ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(Control(gui::kStartStopId), 10, 5)));
+    ASSERT_TRUE(WaitForStatus("Image search completion")) << TextOf(gui::kStatusLineId);
     // The copy reaches the rate; the other picture does not, and the source
     // itself is not compared.
-    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 1 files )"; }))
-        << TextOf(kResultBox);
+    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kResultBoxId) == "Result images ( 1 files )"; }))
+        << TextOf(gui::kResultBoxId);
     // The thumbnail cache that showing the source wrote beside it is no
     // candidate.
     EXPECT_TRUE(FileExists(dir.Child("ZR.ZRSN")));
-    EXPECT_EQ("2 / 2", TextOf(kProgressText));
-    EXPECT_EQ("Start", TextOf(kStartStop));
+    EXPECT_EQ("2 / 2", TextOf(gui::kProgressTextId));
+    EXPECT_EQ("Start", TextOf(gui::kStartStopId));
     gui::SaveScreenshot(mainWindow, "after");
 }
 
@@ -126,8 +108,9 @@ TEST_F(SearchPanelTest, NumberFieldsAreCheckedAsTheyChange) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {kRateField, "150", "100"},          {kRateField, "-3", "0"},      {kRateField, "85", "85"},
-        {kNextCountField, "40000", "32768"}, {kNextCountField, "-7", "0"}, {kNextCountField, "12", "12"},
+        {gui::kRateFieldId, "150", "100"},   {gui::kRateFieldId, "-3", "0"},
+        {gui::kRateFieldId, "85", "85"},     {gui::kNextCountFieldId, "40000", "32768"},
+        {gui::kNextCountFieldId, "-7", "0"}, {gui::kNextCountFieldId, "12", "12"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(gui::SetText(Control(c.id), c.typed));
@@ -138,24 +121,24 @@ TEST_F(SearchPanelTest, NumberFieldsAreCheckedAsTheyChange) {
 
 TEST_F(SearchPanelTest, EmptyFieldsRunWithSeventy) {
     Launch();
-    gui::SetText(Control(kRateField), "");
-    gui::SetText(Control(kNextCountField), "");
+    gui::SetText(Control(gui::kRateFieldId), "");
+    gui::SetText(Control(gui::kNextCountFieldId), "");
     RunSearchToTheEnd();
-    EXPECT_EQ("70", TextOf(kRateField));
-    EXPECT_EQ("70", TextOf(kNextCountField));
+    EXPECT_EQ("70", TextOf(gui::kRateFieldId));
+    EXPECT_EQ("70", TextOf(gui::kNextCountFieldId));
     // With 70 extra results allowed, the picture below the rate is listed too.
-    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 2 files )"; }))
-        << TextOf(kResultBox);
+    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kResultBoxId) == "Result images ( 2 files )"; }))
+        << TextOf(gui::kResultBoxId);
 }
 
 TEST_F(SearchPanelTest, StopEndsTheRunWithTheCancelText) {
     AddManyPictures(400);
     Launch();
     PressStartStop();
-    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Stop"; }, 10000));
-    EXPECT_EQ("During the image search", TextOf(kStatusLine));
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStartStopId) == "Stop"; }, 10000));
+    EXPECT_EQ("During the image search", TextOf(gui::kStatusLineId));
     PressStartStop();
-    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Start"; }, 3000));
+    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStartStopId) == "Start"; }, 3000));
     ASSERT_TRUE(WaitForStatus("Cancel to execute Command ."));
     gui::SaveScreenshot(mainWindow, "stopped");
 }
@@ -163,38 +146,38 @@ TEST_F(SearchPanelTest, StopEndsTheRunWithTheCancelText) {
 TEST_F(SearchPanelTest, EnterInTheRateFieldStartsAndStops) {
     AddManyPictures(400);
     Launch();
-    ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(Control(kRateField), 5, 5)));
+    ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(Control(gui::kRateFieldId), 5, 5)));
     ASSERT_TRUE(gui::PressKeys("Return"));
-    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Stop"; }, 10000));
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStartStopId) == "Stop"; }, 10000));
     ASSERT_TRUE(gui::PressKeys("Return"));
     ASSERT_TRUE(WaitForStatus("Cancel to execute Command ."));
-    EXPECT_EQ("Start", TextOf(kStartStop));
+    EXPECT_EQ("Start", TextOf(gui::kStartStopId));
 }
 
 TEST_F(SearchPanelTest, EnterOnTheFirstFocusStarts) {
     Launch();
     // Clicking the panel's background activates the window; the focus is
     // where the panel put it, on Start.
-    RECT status = gui::ScreenRectOf(Control(kStatusLine));
+    RECT status = gui::ScreenRectOf(Control(gui::kStatusLineId));
     ASSERT_TRUE(gui::ClickAt(POINT{status.right - 20, status.top - 4}));
     ASSERT_TRUE(gui::PressKeys("Return"));
-    EXPECT_TRUE(WaitForStatus("Image search completion")) << TextOf(kStatusLine);
+    EXPECT_TRUE(WaitForStatus("Image search completion")) << TextOf(gui::kStatusLineId);
 }
 
 TEST_F(SearchPanelTest, TabSwitchRebuildsTheListsFromStoredHits) {
     Launch();
-    gui::SetText(Control(kNextCountField), "0");
+    gui::SetText(Control(gui::kNextCountFieldId), "0");
     RunSearchToTheEnd();
-    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 1 files )"; }));
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kResultBoxId) == "Result images ( 1 files )"; }));
 
     ClickTab(1);
-    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 0 files )"; }));
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kResultBoxId) == "Result images ( 0 files )"; }));
     EXPECT_EQ("Image search - Search All images", gui::TextOf(mainWindow));
     gui::SaveScreenshot(mainWindow, "search-all-page");
 
     ClickTab(0);
-    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(kResultBox) == "Result images ( 1 files )"; }))
-        << TextOf(kResultBox);
+    EXPECT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kResultBoxId) == "Result images ( 1 files )"; }))
+        << TextOf(gui::kResultBoxId);
 }
 
 TEST_F(SearchPanelTest, SearchAllListsTheMembersOfEveryGroup) {
@@ -203,12 +186,12 @@ TEST_F(SearchPanelTest, SearchAllListsTheMembersOfEveryGroup) {
     HWND page = nullptr;
     ASSERT_TRUE(gui::WaitUntil([&] {
         page = gui::FindDescendant(panel, "#32770", nullptr);
-        return page && GetDlgItem(page, kGroupCountText);
+        return page && GetDlgItem(page, gui::kGroupCountId);
     }));
     RunSearchToTheEnd();
     // source.bmp and copy.bmp are one group; the other picture stands alone.
-    EXPECT_NE("Result images ( 0 files )", TextOf(kResultBox));
-    EXPECT_NE("( 0 files )", gui::TextOf(GetDlgItem(page, kGroupCountText)));
+    EXPECT_NE("Result images ( 0 files )", TextOf(gui::kResultBoxId));
+    EXPECT_NE("( 0 files )", gui::TextOf(GetDlgItem(page, gui::kGroupCountId)));
     gui::SaveScreenshot(mainWindow, "search-all");
 }
 
@@ -217,7 +200,7 @@ TEST_F(SearchPanelTest, TheWindowKeepsItsMinimumSize) {
     SetWindowPos(mainWindow, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER);
     gui::WaitForIdle(mainWindow);
     RECT window = gui::ScreenRectOf(mainWindow);
-    RECT box = gui::ScreenRectOf(Control(kResultBox));
+    RECT box = gui::ScreenRectOf(Control(gui::kResultBoxId));
     EXPECT_GE(window.right, box.right + 10 - 1);
     EXPECT_GE(window.bottom, box.bottom + 10 - 1);
 }
@@ -226,7 +209,7 @@ TEST_F(SearchPanelTest, ClosingDuringARunStopsItAndEnds) {
     AddManyPictures(400);
     Launch();
     PressStartStop();
-    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStartStop) == "Stop"; }, 10000));
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStartStopId) == "Stop"; }, 10000));
     PostMessageA(mainWindow, WM_CLOSE, 0, 0);
     ASSERT_TRUE(program.WaitForExit(30000));
     EXPECT_TRUE(FileExists(gui::SettingsFilePath()));
@@ -234,8 +217,8 @@ TEST_F(SearchPanelTest, ClosingDuringARunStopsItAndEnds) {
 
 TEST_F(SearchPanelTest, JapaneseInterfaceShowsItsTexts) {
     Launch("True");
-    EXPECT_EQ("検索開始", TextOf(kStartStop));
-    EXPECT_EQ("検索結果画像 ( 0 ファイル )", TextOf(kResultBox));
+    EXPECT_EQ("検索開始", TextOf(gui::kStartStopId));
+    EXPECT_EQ("検索結果画像 ( 0 ファイル )", TextOf(gui::kResultBoxId));
     gui::SaveScreenshot(mainWindow, "japanese");
 }
 

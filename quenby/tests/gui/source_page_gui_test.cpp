@@ -10,6 +10,7 @@
 
 #include "quenby/shell/date_text.h"
 #include "quenby/shell/size_text.h"
+#include "quenby/tests/gui/control_ids.h"
 #include "quenby/tests/gui/dropped_files.h"
 #include "quenby/tests/gui/gui_harness.h"
 #include "quenby_test_config.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kTabControl = 1246;
 constexpr int kSourceView = 1008;
 constexpr int kPixelSizeText = 1003;
 constexpr int kFileSizeText = 1004;
@@ -86,16 +86,13 @@ class SourcePage : public ::testing::Test {
     void TearDown() override { gui::RemoveSettingsFile(); }
 
     void Launch(const std::string& source, const char* japanese = "False") {
-        gui::LaunchOptions options;
-        options.arguments = {"launch", source, japanese};
-        ASSERT_TRUE(program.Start(options));
-        mainWindow = program.WaitForWindow("QuenbyClass");
+        mainWindow = gui::StartQuenby(program, {"launch", source, japanese});
         ASSERT_NE(nullptr, mainWindow);
         ASSERT_TRUE(gui::WaitUntil([&] { return FindView() != nullptr; }));
         gui::WaitForIdle(mainWindow);
     }
 
-    HWND Panel() const { return gui::FindDescendant(mainWindow, "#32770", nullptr); }
+    HWND Panel() const { return gui::SearchPanelOf(mainWindow); }
     HWND Page() const {
         HWND panel = Panel();
         return panel ? gui::FindDescendant(panel, "#32770", nullptr) : nullptr;
@@ -113,12 +110,7 @@ class SourcePage : public ::testing::Test {
         return gui::CountPixels(gui::CaptureClient(FindView()), colour, 16);
     }
 
-    void ClickTab(int tab) {
-        RECT rect = gui::ScreenRectOf(GetDlgItem(Panel(), kTabControl));
-        int width = rect.right - rect.left;
-        ASSERT_TRUE(gui::ClickAt(POINT{rect.left + (tab == 0 ? width / 5 : width * 3 / 4), rect.top + 10}));
-        gui::WaitForIdle(mainWindow);
-    }
+    void ClickTab(int tab) { ASSERT_TRUE(gui::ClickTab(GetDlgItem(Panel(), gui::kTabControlId), tab)); }
 
     // A real click on the source view.
     void ClickView(int x, int y, int button) {
@@ -312,31 +304,18 @@ TEST_F(SourcePage, ARightClickOffersTheSourceMenu) {
     Launch(path);
     auto openMenu = [&]() -> HWND {
         ClickView(40, 40, 3);
-        HWND menu = nullptr;
-        gui::WaitUntil([&] {
-            for (HWND window = FindWindowExA(nullptr, nullptr, "#32768", nullptr); window && !menu;
-                 window = FindWindowExA(nullptr, window, "#32768", nullptr)) {
-                DWORD process = 0;
-                GetWindowThreadProcessId(window, &process);
-                if (process == program.ProcessId() && IsWindowVisible(window)) {
-                    menu = window;
-                }
-            }
-            return menu != nullptr;
-        });
-        return menu;
+        return gui::WaitForMenu(program);
     };
     HWND menu = openMenu();
     ASSERT_NE(nullptr, menu);
     gui::SaveScreenshot(menu, "source-menu");
-    ASSERT_TRUE(gui::PressKeys("Escape"));
-    EXPECT_TRUE(gui::WaitUntil([&] { return !IsWindowVisible(menu); }));
+    EXPECT_TRUE(gui::CloseMenu(menu));
 
     // Its first item, Delete, asks the shell to send the file to the
     // recycle bin; the shell asks first, and No keeps it.
     menu = openMenu();
     ASSERT_NE(nullptr, menu);
-    ASSERT_TRUE(gui::PressKeys("Down Return"));
+    ASSERT_TRUE(gui::ChooseInMenu(menu, 0));
     HWND confirm = FindProcessDialog(program, "Confirm file deletion");
     ASSERT_NE(nullptr, confirm);
     HWND no = gui::FindDescendant(confirm, "Button", "&No");

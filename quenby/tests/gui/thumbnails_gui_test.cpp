@@ -12,17 +12,12 @@
 #include <vector>
 
 #include "outside/bitmill/bitmill.h"
+#include "quenby/tests/gui/control_ids.h"
 #include "quenby/tests/gui/gui_harness.h"
 #include "testsupport/test_support.h"
 
 namespace {
 
-constexpr int kStartStop = 1;
-constexpr int kResultBox = 1005;
-constexpr int kStatusLine = 1011;
-constexpr int kTabControl = 1246;
-constexpr int kRateField = 1239;
-constexpr int kNextCountField = 1245;
 constexpr int kPhotos = 6;  // the first is the source; the others are listed
 
 // The grid of the list view (T = 104, margin 2).
@@ -95,12 +90,9 @@ class ThumbnailsTest : public ::testing::Test {
     }
 
     void Launch(gui::Program& program) {
-        gui::LaunchOptions options;
-        options.arguments = {"launch", dir.Child("photo0.jpg"), "False"};
-        ASSERT_TRUE(program.Start(options));
-        mainWindow = program.WaitForWindow("QuenbyClass", 60000);
+        mainWindow = gui::StartQuenby(program, {"launch", dir.Child("photo0.jpg"), "False"}, 60000);
         ASSERT_NE(nullptr, mainWindow);
-        ASSERT_TRUE(gui::WaitUntil([&] { return (panel = gui::FindDescendant(mainWindow, "#32770", nullptr)); }));
+        panel = gui::SearchPanelOf(mainWindow);
         view = gui::FindDescendant(mainWindow, "QuenbyDstViewClass", nullptr);
         ASSERT_NE(nullptr, view);
     }
@@ -109,12 +101,12 @@ class ThumbnailsTest : public ::testing::Test {
 
     // Every picture but the source is listed.
     void SearchEverything() {
-        gui::SetText(GetDlgItem(panel, kRateField), "0");
-        gui::SetText(GetDlgItem(panel, kNextCountField), "0");
-        PostMessageA(GetDlgItem(panel, kStartStop), BM_CLICK, 0, 0);
-        ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStatusLine) == "Image search completion"; }, 120000))
-            << TextOf(kStatusLine);
-        ASSERT_EQ(TextOf(kResultBox), "Result images ( " + std::to_string(kPhotos - 1) + " files )");
+        gui::SetText(GetDlgItem(panel, gui::kRateFieldId), "0");
+        gui::SetText(GetDlgItem(panel, gui::kNextCountFieldId), "0");
+        PostMessageA(GetDlgItem(panel, gui::kStartStopId), BM_CLICK, 0, 0);
+        ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStatusLineId) == "Image search completion"; }, 120000))
+            << TextOf(gui::kStatusLineId);
+        ASSERT_EQ(TextOf(gui::kResultBoxId), "Result images ( " + std::to_string(kPhotos - 1) + " files )");
     }
 
     // How many of the first count cells of a list view show a thumbnail
@@ -195,14 +187,14 @@ TEST_F(ThumbnailsTest, SearchAllShowsThumbnailsInTheGroupListAndTheResultList) {
         "cd " + folder + " && for n in 1 2 3; do cp photo$n.jpg copy$n.jpg; done && rm photo4.jpg photo5.jpg"));
     gui::Program program;
     ASSERT_NO_FATAL_FAILURE(Launch(program));
-    RECT tabs = gui::ScreenRectOf(GetDlgItem(panel, kTabControl));
+    RECT tabs = gui::ScreenRectOf(GetDlgItem(panel, gui::kTabControlId));
     ASSERT_TRUE(gui::ClickAt(POINT{tabs.left + (tabs.right - tabs.left) * 3 / 4, tabs.top + 10}));
     HWND groups = nullptr;
     ASSERT_TRUE(
         gui::WaitUntil([&] { return (groups = gui::FindDescendant(mainWindow, "QuenbySrcView2Class", nullptr)); }));
-    PostMessageA(GetDlgItem(panel, kStartStop), BM_CLICK, 0, 0);
-    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(kStatusLine) == "Image search completion"; }, 120000))
-        << TextOf(kStatusLine);
+    PostMessageA(GetDlgItem(panel, gui::kStartStopId), BM_CLICK, 0, 0);
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStatusLineId) == "Image search completion"; }, 120000))
+        << TextOf(gui::kStatusLineId);
     EXPECT_TRUE(gui::WaitUntil([&] { return CellsShowingTheirPicture(groups, 3) == 3; }, 60000, 250))
         << CellsShowingTheirPicture(groups, 3) << " group cells show their picture";
     EXPECT_TRUE(gui::WaitUntil([&] { return CellsShowingTheirPicture(view, 3) == 3; }, 60000, 250))

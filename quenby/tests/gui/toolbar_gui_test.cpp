@@ -28,11 +28,7 @@ class ToolbarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QUENBY_REQUIRE_DISPLAY();
-        session.WritePictures(kPictures);
-        ASSERT_TRUE(session.Launch());
-        SetWindowPos(session.Main(), nullptr, 10, 10, 760, 860, SWP_NOZORDER);
-        gui::WaitForIdle(session.Main());
-        ASSERT_TRUE(session.SearchAndSortByName());
+        ASSERT_TRUE(session.StartSearched(kPictures));
         toolbar = session.Toolbar();
         view = session.ResultView();
     }
@@ -125,16 +121,20 @@ TEST_F(ToolbarTest, AClickRunsTheCommandAndAPressSlidOffRunsNothing) {
     // Pressed: sunken; slid off and released elsewhere: nothing runs.
     gui::MoveMouseTo(OnButton(kSelAll));
     ASSERT_TRUE(gui::Xdotool("mousedown 1"));
-    gui::WaitForIdle(session.Main());
-    gui::Image pressed = Strip();
+    // The press reaches the program some time after xdotool returns.
+    gui::Image pressed;
+    EXPECT_TRUE(gui::WaitUntil([&] {
+        pressed = Strip();
+        return gui::SimilarColour(gui::SystemColour(COLOR_BTNSHADOW), Corner(pressed, kSelAll), 0);
+    }));
     gui::SavePng(pressed, gui::ScreenshotFolder() + "\\ToolbarTest.selall-pressed.png");
-    EXPECT_TRUE(gui::SimilarColour(gui::SystemColour(COLOR_BTNSHADOW), Corner(pressed, kSelAll), 0));
     POINT off = At(kButtonX[kSelAll] + 12, 60);
     ASSERT_TRUE(gui::Xdotool("mousemove " + std::to_string(off.x) + " " + std::to_string(off.y) + " sleep 0.2" +
                              " mousemove " + std::to_string(off.x + 5) + " " + std::to_string(off.y) + " mouseup 1"));
+    EXPECT_TRUE(gui::WaitUntil(
+        [&] { return gui::SimilarColour(gui::SystemColour(COLOR_BTNFACE), Corner(Strip(), kSelAll), 0); }));
     gui::WaitForIdle(session.Main());
     EXPECT_TRUE(session.FramesShow(view, kPictures, Items()));
-    EXPECT_TRUE(gui::SimilarColour(gui::SystemColour(COLOR_BTNFACE), Corner(Strip(), kSelAll), 0));
 
     // A click runs it, and the commands that need a selection come alive.
     ASSERT_TRUE(session.Click(OnButton(kSelAll)));

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,24 +19,6 @@
 #include "quenby/tests/gui/gui_harness.h"
 
 namespace {
-
-// A visible top-level window of this process with the class.
-HWND FindOwnWindow(const char* className) {
-    HWND found = nullptr;
-    gui::WaitUntil([&] {
-        found = nullptr;
-        for (HWND window = FindWindowExA(nullptr, nullptr, className, nullptr); window && !found;
-             window = FindWindowExA(nullptr, window, className, nullptr)) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
-                found = window;
-            }
-        }
-        return found != nullptr;
-    });
-    return found;
-}
 
 // Runs a modal call on a UI thread of its own, with an owner window there.
 // The call starts once Go() is called, so that the test can first give the
@@ -99,50 +82,51 @@ HMENU MakeMenu() {
     return menu;
 }
 
-TEST(VexTrackPopupMenu, AnswersTheItemChosenWithRealKeys) {
+// How the user answers the menu, and the item id it must answer.
+struct MenuCase {
+    const char* name;
+    const char* keys;  // xdotool keys, or null for a click on the third item
+    int expected;
+};
+
+// Named by the case in the test list.
+void PrintTo(const MenuCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class VexTrackPopupMenuTest : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(VexTrackPopupMenuTest, AnswersWhatTheUserChose) {
     QUENBY_REQUIRE_DISPLAY();
+    const MenuCase& c = GetParam();
     HMENU menu = MakeMenu();
     ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
                       false);
     FocusOwnerAndOpen(modal);
-    HWND shown = FindOwnWindow("#32768");
+    HWND shown = gui::WaitForOwnWindow("#32768");
     ASSERT_NE(nullptr, shown);
     gui::SaveScreenshot(shown, "open");
-    ASSERT_TRUE(gui::PressKeys("Down Down Return"));
-    EXPECT_EQ(102, modal.Answer());
+    if (c.keys) {
+        ASSERT_TRUE(gui::PressKeys(c.keys));
+    } else {
+        // Three items of equal height: the third has the lowest sixth's middle.
+        RECT rect = gui::ScreenRectOf(shown);
+        POINT third = {(rect.left + rect.right) / 2, rect.top + (rect.bottom - rect.top) * 5 / 6};
+        ASSERT_TRUE(gui::MoveMouseTo(third));
+        ASSERT_TRUE(gui::Xdotool("click 1"));
+    }
+    EXPECT_EQ(c.expected, modal.Answer());
     // The menu stays the caller's.
     EXPECT_TRUE(IsMenu(menu));
     DestroyMenu(menu);
 }
 
-TEST(VexTrackPopupMenu, EscapeChoosesNothing) {
-    QUENBY_REQUIRE_DISPLAY();
-    HMENU menu = MakeMenu();
-    ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
-                      false);
-    FocusOwnerAndOpen(modal);
-    ASSERT_NE(nullptr, FindOwnWindow("#32768"));
-    ASSERT_TRUE(gui::PressKeys("Escape"));
-    EXPECT_EQ(0, modal.Answer());
-    DestroyMenu(menu);
-}
-
-TEST(VexTrackPopupMenu, AClickOnAnItemChoosesIt) {
-    QUENBY_REQUIRE_DISPLAY();
-    HMENU menu = MakeMenu();
-    ModalThread modal([menu](HWND owner) { return VexTrackPopupMenu(menu, 0x102, 250, 250, 0, owner, nullptr); },
-                      false);
-    FocusOwnerAndOpen(modal);
-    HWND shown = FindOwnWindow("#32768");
-    ASSERT_NE(nullptr, shown);
-    // Three items of equal height: the third has the lowest sixth's middle.
-    RECT rect = gui::ScreenRectOf(shown);
-    POINT third = {(rect.left + rect.right) / 2, rect.top + (rect.bottom - rect.top) * 5 / 6};
-    ASSERT_TRUE(gui::MoveMouseTo(third));
-    ASSERT_TRUE(gui::Xdotool("click 1"));
-    EXPECT_EQ(103, modal.Answer());
-    DestroyMenu(menu);
-}
+INSTANTIATE_TEST_SUITE_P(Choices,
+                         VexTrackPopupMenuTest,
+                         ::testing::Values(MenuCase{"KeysChooseTheSecond", "Down Down Return", 102},
+                                           MenuCase{"EscapeChoosesNothing", "Escape", 0},
+                                           MenuCase{"AClickChoosesTheThird", nullptr, 103}),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 class FolderChooser : public ::testing::Test {
   protected:
@@ -179,16 +163,14 @@ std::string TreeItemText(HWND tree, HTREEITEM item) {
     data.pszText = text;
     data.cchTextMax = MAX_PATH;
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
-    char utf8[MAX_PATH * 3] = {};
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-    return utf8;
+    return gui::Narrow(text);
 }
 
 TEST_F(FolderChooser, OpensOnTheFolderInTheBufferInViewAndAnswersTheChoice) {
     char buffer[1024];
     strcpy(buffer, start_);
     ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 1024, 1); });
-    HWND box = FindOwnWindow("#32770");
+    HWND box = gui::WaitForOwnWindow("#32770");
     ASSERT_NE(nullptr, box);
     // The tree shows the starting folder selected and scrolled into view, so
     // OK at once chooses it.
@@ -216,7 +198,7 @@ TEST_F(FolderChooser, OpensOnTheFolderInTheBufferInViewAndAnswersTheChoice) {
 TEST_F(FolderChooser, CancelKeepsTheBuffer) {
     char buffer[1024] = "C:\\no such folder";
     ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 1024, 1); });
-    HWND box = FindOwnWindow("#32770");
+    HWND box = gui::WaitForOwnWindow("#32770");
     ASSERT_NE(nullptr, box);
     PostMessageW(GetDlgItem(box, IDCANCEL), BM_CLICK, 0, 0);
     EXPECT_EQ(0, modal.Answer());
@@ -226,7 +208,7 @@ TEST_F(FolderChooser, CancelKeepsTheBuffer) {
 TEST_F(FolderChooser, AChoiceTooLongForTheBufferIsRefused) {
     char buffer[8] = "C:\\";
     ModalThread modal([&buffer](HWND owner) { return GetDirNameWithList22(owner, "Folder", buffer, 8, 1); });
-    HWND box = FindOwnWindow("#32770");
+    HWND box = gui::WaitForOwnWindow("#32770");
     ASSERT_NE(nullptr, box);
     HWND tree = gui::FindDescendant(box, "SysTreeView32", nullptr);
     ASSERT_NE(nullptr, tree);
