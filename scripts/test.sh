@@ -24,11 +24,15 @@ cleanup() {
     stop_display
 }
 trap cleanup EXIT
+# A server this prefix already has may belong to an earlier run's display,
+# where the tests' windows would never appear: it goes first.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 start_display
 scripts/wine-prefix.sh "$WINEPREFIX"
 # Keep one Wine server up for the whole run, so that the helper processes of
 # the first program do not hold ctest's output pipe.
-wineserver -p
+wineserver -p || { echo "test.sh: could not start a Wine server for $WINEPREFIX" >&2; exit 1; }
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 win32_status=0
 ctest --preset win32 -j "$jobs" 2>&1 | tee build/win32-ctest.log || win32_status=$?
