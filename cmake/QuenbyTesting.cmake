@@ -57,7 +57,8 @@ function(quenby_add_gtest name)
         add_dependencies(${name} ${ARG_DEPENDS})
     endif()
     # Dates in tests are read in UTC, so they do not depend on the machine's zone.
-    set(properties ENVIRONMENT TZ=UTC)
+    # No case takes more than half a minute: one that hangs fails in two.
+    set(properties ENVIRONMENT TZ=UTC TIMEOUT 120)
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()

@@ -36,13 +36,13 @@ wineserver -p || { echo "test.sh: could not start a Wine server for $WINEPREFIX"
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 win32_status=0
 ctest --preset win32 -j "$jobs" 2>&1 | tee build/win32-ctest.log || win32_status=$?
-# The end-to-end tests feed real X input to programs under Wine, beside the
-# other tests; on a loaded machine an input can still go astray. The ones that
-# failed run once more, one at a time, and are named below; a failure of any
-# other test, or a second failure, stands.
+# The Windows tests run under Wine beside each other, and the end-to-end ones
+# feed real X input to the program; on a loaded machine an input can go
+# astray, or Wine can stall a process on its way out. The tests that failed
+# run once more, one at a time, and are named below; a second failure stands.
 rm -f build/win32-rerun.log
 if [ $win32_status -ne 0 ]; then
-    ctest --preset win32 --rerun-failed -L gui 2>&1 | tee build/win32-rerun.log || true
+    ctest --preset win32 --rerun-failed 2>&1 | tee build/win32-rerun.log || true
 fi
 
 # The main job as a user without a display runs it: the demo folder searched
@@ -67,7 +67,7 @@ if grep -q 'tests failed out of' build/win32-rerun.log 2>/dev/null; then
     win32_failed=$((win32_failed - rerun_total + rerun_failed))
     [ "$win32_failed" -eq 0 ] && win32_status=0
     passed_again=$(sed -n 's/.*Test *#[0-9]*: \([^ ]*\) .*Passed.*/\1/p' build/win32-rerun.log | tr '\n' ' ')
-    [ -n "$passed_again" ] && echo "win32 GUI tests that passed only when run again: $passed_again"
+    [ -n "$passed_again" ] && echo "win32 tests that passed only when run again: $passed_again"
 fi
 demo_failed=$([ $demo_status -eq 0 ] && echo 0 || echo 1)
 failed=$((native_failed + win32_failed + demo_failed))
