@@ -16,3 +16,19 @@ int TextToWide(const char* text, wchar_t* buffer, int size);
 // success; 0, with the buffer left as it was, when it does not fit or holds
 // a character the code page lacks.
 int WideToCodePageText(const wchar_t* wide, char* buffer, int size);
+
+// A program text held in UTF-16 for the length of a scope, for the calls
+// that take it only while they run.
+class WideText {
+  public:
+    explicit WideText(const char* text);
+    ~WideText();
+    WideText(const WideText&) = delete;
+    WideText& operator=(const WideText&) = delete;
+
+    // Null when the text was null or could not be converted.
+    const wchar_t* get() const { return wide_; }
+
+  private:
+    wchar_t* wide_ = nullptr;
+};

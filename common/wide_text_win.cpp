@@ -26,3 +26,21 @@ int WideToCodePageText(const wchar_t* wide, char* buffer, int size) {
     }
     return WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, size, nullptr, nullptr) == length ? 1 : 0;
 }
+
+WideText::WideText(const char* text) {
+    int length = TextToWide(text, nullptr, 0);
+    if (length <= 0) {
+        return;
+    }
+    wide_ = static_cast<wchar_t*>(LocalAlloc(LMEM_FIXED, static_cast<size_t>(length) * sizeof(wchar_t)));
+    if (wide_ && TextToWide(text, wide_, length) != length) {
+        LocalFree(wide_);
+        wide_ = nullptr;
+    }
+}
+
+WideText::~WideText() {
+    if (wide_) {
+        LocalFree(wide_);
+    }
+}

@@ -12,21 +12,6 @@ namespace {
 // The preview of the last dialog; the epilogue frees it.
 PicturePreview gPreview = {nullptr, 0, 0};
 
-// The text as UTF-16 in a block of the raster layer's allocator (freed with
-// RasFree); null for a null text or when it cannot be converted.
-wchar_t* NewWide(const char* text) {
-    int length = text ? TextToWide(text, nullptr, 0) : 0;
-    if (length <= 0) {
-        return nullptr;
-    }
-    wchar_t* wide = static_cast<wchar_t*>(RasMalloc(static_cast<size_t>(length) * sizeof(wchar_t)));
-    if (wide && TextToWide(text, wide, length) != length) {
-        RasFree(wide);
-        wide = nullptr;
-    }
-    return wide;
-}
-
 // The filter text (zero-terminated pieces, an empty piece at the end) as
 // UTF-16 in the same form; null for a null filter or when a piece cannot be
 // converted.
@@ -71,35 +56,34 @@ void SetNameOffsets(OPENFILENAMEA* openFile) {
     openFile->nFileExtension = static_cast<WORD>(dot >= 0 ? name + dot + 1 : 0);
 }
 
+// The caller's texts in UTF-16: the single texts converted as they are,
+// the filter and a buffer for the chosen path made by CompleteWideRecord.
 struct WideRecord {
-    wchar_t* title;
-    wchar_t* filter;
-    wchar_t* file;
-    wchar_t* initialFolder;
-    wchar_t* defaultExtension;
+    WideRecord(const char* shownTitle, const OPENFILENAMEA& openFile)
+        : title(shownTitle), initialFolder(openFile.lpstrInitialDir), defaultExtension(openFile.lpstrDefExt) {}
+    ~WideRecord() {
+        RasFree(filter);
+        RasFree(file);
+    }
+    WideRecord(const WideRecord&) = delete;
+    WideRecord& operator=(const WideRecord&) = delete;
+
+    WideText title;
+    WideText initialFolder;
+    WideText defaultExtension;
+    wchar_t* filter = nullptr;
+    wchar_t* file = nullptr;
 };
 
-void FreeWideRecord(WideRecord* record) {
-    RasFree(record->title);
-    RasFree(record->filter);
-    RasFree(record->file);
-    RasFree(record->initialFolder);
-    RasFree(record->defaultExtension);
-}
-
-// The caller's texts in UTF-16; 0 when one of them cannot be converted or
-// memory ran out.
-int MakeWideRecord(const char* title, const OPENFILENAMEA& openFile, WideRecord* record) {
-    *record = WideRecord{};
-    const char* shownTitle = title ? title : openFile.lpstrTitle;
-    record->title = NewWide(shownTitle);
+// The filter and the path buffer of the record; 0 when one of the caller's
+// texts cannot be converted or memory ran out.
+int CompleteWideRecord(const char* shownTitle, const OPENFILENAMEA& openFile, WideRecord* record) {
     record->filter = NewWideFilter(openFile.lpstrFilter);
-    record->initialFolder = NewWide(openFile.lpstrInitialDir);
-    record->defaultExtension = NewWide(openFile.lpstrDefExt);
     // A path of n bytes needs at most n UTF-16 units.
     record->file = static_cast<wchar_t*>(RasMalloc(static_cast<size_t>(openFile.nMaxFile) * sizeof(wchar_t)));
-    if (!record->file || (shownTitle && !record->title) || (openFile.lpstrFilter && !record->filter) ||
-        (openFile.lpstrInitialDir && !record->initialFolder) || (openFile.lpstrDefExt && !record->defaultExtension)) {
+    if (!record->file || (shownTitle && !record->title.get()) || (openFile.lpstrFilter && !record->filter) ||
+        (openFile.lpstrInitialDir && !record->initialFolder.get()) ||
+        (openFile.lpstrDefExt && !record->defaultExtension.get())) {
         return 0;
     }
     record->file[0] = L'\0';
@@ -123,9 +107,9 @@ CHOOSER_API int QUENBY_CALL OpPicFileOpen(const char* title,
         return 0;
     }
     ClearPreview(&gPreview);
-    WideRecord wide;
-    if (!MakeWideRecord(title, *openFile, &wide)) {
-        FreeWideRecord(&wide);
+    const char* shownTitle = title ? title : openFile->lpstrTitle;
+    WideRecord wide(shownTitle, *openFile);
+    if (!CompleteWideRecord(shownTitle, *openFile, &wide)) {
         return 0;
     }
     DialogSession session = {request, &gPreview};
@@ -137,9 +121,9 @@ CHOOSER_API int QUENBY_CALL OpPicFileOpen(const char* title,
     dialog.nFilterIndex = openFile->nFilterIndex;
     dialog.lpstrFile = wide.file;
     dialog.nMaxFile = openFile->nMaxFile;
-    dialog.lpstrInitialDir = wide.initialFolder;
-    dialog.lpstrTitle = wide.title;
-    dialog.lpstrDefExt = wide.defaultExtension;
+    dialog.lpstrInitialDir = wide.initialFolder.get();
+    dialog.lpstrTitle = wide.title.get();
+    dialog.lpstrDefExt = wide.defaultExtension.get();
     // One existing picture; the dialog's own part carries the preview.
     dialog.Flags = (openFile->Flags & ~(OFN_ALLOWMULTISELECT | OFN_ENABLETEMPLATEHANDLE)) | OFN_EXPLORER |
                    OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
@@ -154,7 +138,6 @@ CHOOSER_API int QUENBY_CALL OpPicFileOpen(const char* title,
         openFile->nFilterIndex = dialog.nFilterIndex;
         chosen = 1;
     }
-    FreeWideRecord(&wide);
     return chosen;
 }
 

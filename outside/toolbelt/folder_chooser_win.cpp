@@ -3,8 +3,8 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include "common/wide_text.h"
 #include "outside/toolbelt/toolbelt.h"
-#include "outside/toolbelt/wide_text.h"
 
 // The chooser's tree, a child or grandchild of its window.
 static HWND FindChooserTree(HWND window) {

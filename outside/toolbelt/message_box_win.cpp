@@ -1,5 +1,6 @@
 #include "outside/toolbelt/toolbelt.h"
-#include "outside/toolbelt/wide_text.h"
+
+#include "common/wide_text.h"
 
 // The standard buttons of a message box, by id, in both languages.
 struct ButtonText {

@@ -76,11 +76,11 @@ void SetListEnabled(ResultList* list, int enabled) {
 }
 
 void CancelListThumbnails(ResultList* list) {
-    CancelThumbnailRequests(list, static_cast<HWND>(list->window));
+    CancelThumbnailRequests(list, ListWindow(list));
 }
 
 void RefreshList(ResultList* list) {
-    HWND view = static_cast<HWND>(list->window);
+    HWND view = ListWindow(list);
     if (RevalidateResultItems(list, DeleteFromThumbnailCache)) {
         ClampListScroll(&list->geometry, list->count);
         SetListScrollBar(list);

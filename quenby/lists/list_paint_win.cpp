@@ -11,6 +11,7 @@
 #include "quenby/commands/stretch_draw.h"
 #include "quenby/lists/list_display.h"
 #include "quenby/lists/list_services.h"
+#include "quenby/lists/list_view.h"
 #include "quenby/lists/path_compare.h"
 
 namespace {
@@ -159,7 +160,7 @@ void DrawItemFrame(ResultList* list, HDC dc, int index, bool state) {
 }
 
 void RedrawChangedFrames(ResultList* list) {
-    HWND view = static_cast<HWND>(list->window);
+    HWND view = ListWindow(list);
     if (!view || list->count == 0)
         return;
     RECT client;
@@ -197,7 +198,7 @@ void PaintCellIfVisible(ResultList* list, HWND view, int index) {
 }
 
 void InvalidateListCell(ResultList* list, int index) {
-    HWND view = static_cast<HWND>(list->window);
+    HWND view = ListWindow(list);
     if (!view || list->count <= 0 || index < 0 || index >= list->count)
         return;
     RECT cell = ToRect(CellRect(list->geometry, index));
@@ -208,7 +209,7 @@ void InvalidateListCell(ResultList* list, int index) {
 
 void InvalidateListView(ResultList* list) {
     if (list->window)
-        InvalidateRect(static_cast<HWND>(list->window), nullptr, TRUE);
+        InvalidateRect(ListWindow(list), nullptr, TRUE);
 }
 
 void DrawRubberBand(ResultList* list, HDC dc, ListPoint start, ListPoint end, bool show) {

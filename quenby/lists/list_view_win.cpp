@@ -136,7 +136,7 @@ HWND ListWindow(const ResultList* list) {
 }
 
 void SetListScrollBar(ResultList* list) {
-    HWND view = static_cast<HWND>(list->window);
+    HWND view = ListWindow(list);
     if (!view)
         return;
     const ListGeometry& g = list->geometry;

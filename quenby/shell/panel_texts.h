@@ -27,6 +27,8 @@ constexpr UiText kSourceDialogTitle = {"Source image", "検索元画像"};
 // same in both languages.
 constexpr UiText kResultCountFormat = {"Result images ( %d files )", "検索結果画像 ( %d ファイル )"};
 constexpr UiText kGroupCountFormat = {"( %d files )", "( %d files )"};
+// printf format of a file size under a kilobyte, given the byte count.
+constexpr UiText kByteCountFormat = {"%u Bytes", "%u バイト"};
 constexpr UiText kNoMemoryText = {"Could not execute due to insufficient memory.",
                                   "メモリーが確保できないので、起動できません。"};
 // printf format of the out-of-memory box's caption, given the program name.

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include "quenby/shell/panel_texts.h"
+
 void FormatSizeText(char* text, int size, uint32_t bytes, int japanese) {
     if (!text || size <= 0) {
         return;
@@ -19,5 +21,5 @@ void FormatSizeText(char* text, int size, uint32_t bytes, int japanese) {
             return;
         }
     }
-    snprintf(text, size, japanese ? "%u バイト" : "%u Bytes", bytes);
+    snprintf(text, size, japanese ? kByteCountFormat.japanese : kByteCountFormat.english, bytes);
 }

@@ -7,10 +7,6 @@
 // the system uses. A text that is not valid UTF-8 (a path of a system whose
 // code page is not UTF-8) is read in the system code page instead.
 
-// The text in UTF-16, in a block of the raster layer's allocator that the
-// caller frees with RasFree; null when text is null or memory ran out.
-wchar_t* NewWideText(const char* text);
-
 // SetWindowTextW and SetDlgItemTextW with such a text; 1 on success.
 int SetWindowTextUtf8(HWND window, const char* text);
 int SetDlgItemTextUtf8(HWND dialog, int id, const char* text);

@@ -3,27 +3,12 @@
 #include "common/wide_text.h"
 #include "outside/bitmill/bitmill.h"
 
-wchar_t* NewWideText(const char* text) {
-    int length = TextToWide(text, nullptr, 0);
-    if (length <= 0) {
-        return nullptr;
-    }
-    wchar_t* wide = static_cast<wchar_t*>(RasMalloc(static_cast<size_t>(length) * sizeof(wchar_t)));
-    if (wide && TextToWide(text, wide, length) != length) {
-        RasFree(wide);
-        wide = nullptr;
-    }
-    return wide;
-}
-
 int SetWindowTextUtf8(HWND window, const char* text) {
-    wchar_t* wide = NewWideText(text);
-    if (!wide) {
+    WideText wide(text);
+    if (!wide.get()) {
         return 0;
     }
-    int done = SetWindowTextW(window, wide) ? 1 : 0;
-    RasFree(wide);
-    return done;
+    return SetWindowTextW(window, wide.get()) ? 1 : 0;
 }
 
 int SetDlgItemTextUtf8(HWND dialog, int id, const char* text) {

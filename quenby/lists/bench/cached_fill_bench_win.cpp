@@ -14,6 +14,7 @@
 #include "folderkit/folderkit.h"
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
+#include "quenby/lists/bench/bench_timing.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_services.h"
 #include "quenby/lists/list_view.h"
@@ -22,18 +23,6 @@
 namespace {
 
 HWND gCountText;
-
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
 
 void ShowCount(ListKind, int count) {
     char text[64];

@@ -12,22 +12,11 @@
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/stretch_draw.h"
+#include "quenby/lists/bench/bench_timing.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_view.h"
 
 namespace {
-
-double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
-}
 
 void GiveThumbnail(ResultList* list, int index, int w, int h) {
     void* block = RasCreateSameParamBMIF(nullptr, 0, w, h, 24);

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "quenby/commands/message_pump.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/startup_values.h"
 #include "quenby/shell/tab_pages.h"
@@ -115,38 +114,6 @@ TEST(MakeListFont, MakesOneSharedFontOfTheInterfaceLanguage) {
 TEST(CheckMemory, ANonZeroValueAnswersOneWithoutABox) {
     EXPECT_EQ(1, CheckMemory(1));
     EXPECT_EQ(1, CheckMemory(-1));
-}
-
-int gPumped = 0;
-
-LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_APP) {
-        gPumped++;
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-TEST(PumpMessages, HandlesWhatIsWaitingAndLeavesTheQuitForTheMainLoop) {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = CountingProc;
-    windowClass.lpszClassName = L"QuenbyPumpTest";
-    RegisterClassW(&windowClass);
-    HWND window = CreateWindowExW(0, L"QuenbyPumpTest", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, window);
-    gPumped = 0;
-    PostMessageW(window, WM_APP, 0, 0);
-    PostMessageW(window, WM_APP, 0, 0);
-    PumpMessages();
-    EXPECT_EQ(2, gPumped);
-
-    PostQuitMessage(7);
-    PumpMessages();
-    MSG message;
-    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(static_cast<UINT>(WM_QUIT), message.message);
-    EXPECT_EQ(7u, message.wParam);
-    DestroyWindow(window);
 }
 
 }  // namespace

@@ -3,17 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "outside/bitmill/bitmill.h"
-
 namespace {
-
-TEST(NewWideText, ConvertsUtf8AndRefusesNull) {
-    wchar_t* wide = NewWideText("検索 a.jpg");
-    ASSERT_NE(nullptr, wide);
-    EXPECT_STREQ(L"\u691C\u7D22 a.jpg", wide);
-    RasFree(wide);
-    EXPECT_EQ(nullptr, NewWideText(nullptr));
-}
 
 class TextWindow : public ::testing::Test {
   protected:
