@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "common/bmif_header.h"
 #include "folderkit/folderkit.h"
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
@@ -50,7 +51,7 @@ bool MakeCachedFolder(const std::string& folder, int count) {
         VexFileStatus status;
         VexGetFileStatus(path.c_str(), &status);
         void* thumbnail = RasCreateSameParamBMIF(nullptr, 0, 104, 78, 24);
-        memset(static_cast<unsigned char*>(thumbnail) + 40, (i * 37) & 0xFF, 312 * 78);
+        memset(static_cast<unsigned char*>(thumbnail) + BmifPixelOffset(0), (i * 37) & 0xFF, 312 * 78);
         if (!RasSamnairPut2(0, cache, name, status.writeTime, uint32_t(status.size), 4000, 3000, BITMILL_TYPE_JPEG, 0,
                             0, 1, 0, 1, thumbnail))
             return false;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "common/bmif_header.h"
 #include "outside/bitmill/bitmill.h"
 #include "quenby/commands/image_store.h"
 #include "quenby/commands/stretch_draw.h"
@@ -22,7 +23,8 @@ void GiveThumbnail(ResultList* list, int index, int w, int h) {
     void* block = RasCreateSameParamBMIF(nullptr, 0, w, h, 24);
     if (!block)
         return;
-    memset(static_cast<unsigned char*>(block) + 40, (index * 37) & 0xFF, static_cast<size_t>(((w * 3 + 3) & ~3) * h));
+    memset(static_cast<unsigned char*>(block) + BmifPixelOffset(0), (index * 37) & 0xFF,
+           static_cast<size_t>(((w * 3 + 3) & ~3) * h));
     ResultItem& item = list->items[index];
     item.imageId = AddImageFromBlock(list->poolId, 0, block, &item.thumbWidth, &item.thumbHeight);
     item.flags |= kItemHasThumbnail;
