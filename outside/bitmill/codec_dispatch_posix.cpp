@@ -1,36 +1,23 @@
-// Native dispatch: the layer's own BMP reader and the system's libraries.
+// Native dispatch: the libraries both builds share, and libheif for HEIF and
+// AVIF where it is installed.
 
 #include "outside/bitmill/codecs.h"
 
 namespace bitmill {
 
 DecodeStatus DecodeWithCodec(int type, const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
-    switch (type) {
-        case BITMILL_TYPE_BMP:
-            return DecodeBmp(data, options, picture);
-        case BITMILL_TYPE_JPEG:
-            return DecodeJpeg(data, options, picture);
-        case BITMILL_TYPE_PNG:
-            return DecodePng(data, options, picture);
-        case BITMILL_TYPE_GIF:
-            return DecodeGif(data, options, picture);
-        case BITMILL_TYPE_TIFF:
-            return DecodeTiff(data, options, picture);
-        case BITMILL_TYPE_WEBP:
-            return DecodeWebp(data, options, picture);
+    if (LibraryDecodesType(type))
+        return DecodeWithLibrary(type, data, options, picture);
 #ifdef BITMILL_HAVE_LIBHEIF
-        case BITMILL_TYPE_HEIF:
-        case BITMILL_TYPE_AVIF:
-            return DecodeHeif(data, options, picture);
+    if (type == BITMILL_TYPE_HEIF || type == BITMILL_TYPE_AVIF)
+        return DecodeHeif(data, options, picture);
 #endif
-        default:
-            return DecodeStatus::kRefused;
-    }
+    return DecodeStatus::kRefused;
 }
 
 #ifdef BITMILL_HAVE_LIBHEIF
 bool CodecDecodesType(int type) {
-    return type >= BITMILL_TYPE_BMP && type <= BITMILL_TYPE_AVIF;
+    return LibraryDecodesType(type) || type == BITMILL_TYPE_HEIF || type == BITMILL_TYPE_AVIF;
 }
 
 const char* DecodableFileSpec() {
@@ -40,7 +27,7 @@ const char* DecodableFileSpec() {
 }
 #else
 bool CodecDecodesType(int type) {
-    return type >= BITMILL_TYPE_BMP && type <= BITMILL_TYPE_WEBP;
+    return LibraryDecodesType(type);
 }
 
 const char* DecodableFileSpec() {

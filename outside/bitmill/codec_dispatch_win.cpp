@@ -1,5 +1,6 @@
-// Windows dispatch: the layer's own BMP reader, everything else through the
-// Windows Imaging Component.
+// Windows dispatch: the libraries both builds share, and the Windows Imaging
+// Component for what they do not read (HEIF and AVIF where the system has a
+// codec, icons).
 
 #include <windows.h>
 
@@ -16,15 +17,13 @@ bool gUseSystemCodecs = true;
 }  // namespace
 
 DecodeStatus DecodeWithCodec(int type, const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
-    if (type == BITMILL_TYPE_BMP)
-        return DecodeBmp(data, options, picture);
+    if (LibraryDecodesType(type))
+        return DecodeWithLibrary(type, data, options, picture);
     return DecodeWithWic(data, options, picture);
 }
 
 bool CodecDecodesType(int type) {
-    if (type == BITMILL_TYPE_BMP)
-        return true;
-    return gUseSystemCodecs && type >= BITMILL_TYPE_JPEG && type <= BITMILL_TYPE_ICO;
+    return LibraryDecodesType(type) || (gUseSystemCodecs && type >= BITMILL_TYPE_HEIF && type <= BITMILL_TYPE_ICO);
 }
 
 const char* DecodableFileSpec() {

@@ -3,12 +3,20 @@
 #include "outside/bitmill/decode.h"
 
 // The decoders behind the loader. The platform's dispatch chooses, per type
-// code, the layer's own decoder or a library (native) or the Windows Imaging
-// Component (Windows).
+// code, the layer's own BMP reader or a library both builds share, and for
+// the other formats libheif (native) or the Windows Imaging Component
+// (Windows).
 
 namespace bitmill {
 
 DecodeStatus DecodeWithCodec(int type, const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture);
+
+// The formats of the shared libraries and the BMP reader, and their decode.
+bool LibraryDecodesType(int type);
+DecodeStatus DecodeWithLibrary(int type,
+                               const EncodedData& data,
+                               const DecodeOptions& options,
+                               DecodedPicture* picture);
 
 // Whether the platform's dispatch decodes this type code at all.
 bool CodecDecodesType(int type);

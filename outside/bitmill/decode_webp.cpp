@@ -1,7 +1,10 @@
 // WebP through libwebp's incremental decoder, fed in slices so that the
-// polled callback is seen while it works. Rows are written bottom-up straight
-// into the block; pictures with alpha go through a BGRA buffer and are
-// composed over the background. Reduced decodes use libwebp's own scaling.
+// polled callback is seen while it works. A reduced decode lets libwebp
+// scale while it decodes, to no less than the scaled-decode minimum (as a
+// JPEG decodes DCT-scaled), and its rows stream into the picture target as
+// they come, which reduces them to the size asked. A full decode of a picture
+// without alpha is written bottom-up straight into the picture block;
+// pictures with alpha are composed over the background row by row.
 
 #include <stdlib.h>
 #include <string.h>
@@ -10,20 +13,65 @@
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
 #include "outside/bitmill/picture_target.h"
-#include "outside/bitmill/resize.h"
 
 namespace bitmill {
 namespace {
 
 constexpr size_t kSliceBytes = 64 * 1024;
 
-}  // namespace
+// Hands the rows libwebp has finished since the last call to the target.
+void StreamRows(WebPIDecoder* decoder,
+                bool alpha,
+                const DecodeOptions& options,
+                PictureTarget* target,
+                int* streamed,
+                DecodedPicture* picture) {
+    int lastRow = 0, width = 0, height = 0, stride = 0;
+    const uint8_t* rows = WebPIDecGetRGB(decoder, &lastRow, &width, &height, &stride);
+    if (!rows)
+        return;
+    for (; *streamed < lastRow; ++*streamed) {
+        const uint8_t* row = rows + size_t(*streamed) * size_t(stride);
+        uint8_t* out = target->Row(*streamed);
+        if (!alpha)
+            memcpy(out, row, size_t(width) * 3);
+        else if (ComposeRow(row, width, false, options.background, out))
+            picture->hadTransparency = 1;
+        target->RowDone(*streamed);
+    }
+}
 
-DecodeStatus DecodeWebp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+// Feeds the file to the decoder slice by slice; kOk once it has every row.
+DecodeStatus Feed(WebPIDecoder* decoder,
+                  const EncodedData& data,
+                  bool streaming,
+                  bool alpha,
+                  const DecodeOptions& options,
+                  PictureTarget* target,
+                  DecodedPicture* picture) {
+    int streamed = 0;
+    for (size_t fed = 0; fed < data.size;) {
+        if (!options.poller->GoOn())
+            return DecodeStatus::kStopped;
+        size_t slice = data.size - fed < kSliceBytes ? data.size - fed : kSliceBytes;
+        fed += slice;
+        VP8StatusCode code = WebPIUpdate(decoder, data.bytes, fed);
+        if (code != VP8_STATUS_OK && code != VP8_STATUS_SUSPENDED)
+            return DecodeStatus::kRefused;
+        if (streaming)
+            StreamRows(decoder, alpha, options, target, &streamed, picture);
+        if (code == VP8_STATUS_OK)
+            return !streaming || streamed == target->Height() ? DecodeStatus::kOk : DecodeStatus::kRefused;
+    }
+    return DecodeStatus::kRefused;  // the file ends before the picture
+}
+
+DecodeStatus DecodeInto(const EncodedData& data,
+                        const DecodeOptions& options,
+                        PictureTarget* target,
+                        DecodedPicture* picture) {
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config))
-        return DecodeStatus::kRefused;
-    if (WebPGetFeatures(data.bytes, data.size, &config.input) != VP8_STATUS_OK)
+    if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(data.bytes, data.size, &config.input) != VP8_STATUS_OK)
         return DecodeStatus::kRefused;
     int fullWidth = config.input.width, fullHeight = config.input.height;
     if (!SizeWithinLimits(fullWidth, fullHeight, 24))
@@ -32,91 +80,62 @@ DecodeStatus DecodeWebp(const EncodedData& data, const DecodeOptions& options, D
     // any output size.
     if (config.input.format == 2 && uint64_t(fullWidth) * uint64_t(fullHeight) * 4 > kDecodeBudgetBytes)
         return DecodeStatus::kRefused;
-    // A reduced decode lets libwebp reduce while it decodes (area averaging
-    // of its own) straight to the size asked.
-    int reducedWidth, reducedHeight;
-    ReducedSizeOf(options, fullWidth, fullHeight, &reducedWidth, &reducedHeight);
-    bool scaled = reducedWidth <= fullWidth && reducedHeight <= fullHeight &&
-                  (reducedWidth < fullWidth || reducedHeight < fullHeight);
-    int width = scaled ? reducedWidth : fullWidth, height = scaled ? reducedHeight : fullHeight;
-    if (scaled) {
+    picture->fullWidth = fullWidth;
+    picture->fullHeight = fullHeight;
+    DecodeOptions least;
+    ScaledDecodeMinimum(options, &least.reduceWidth, &least.reduceHeight);
+    int width, height;
+    ReducedSizeOf(least, fullWidth, fullHeight, &width, &height);
+    if (width < fullWidth || height < fullHeight) {
         config.options.use_scaling = 1;
         config.options.scaled_width = width;
         config.options.scaled_height = height;
     }
     bool alpha = config.input.has_alpha != 0;
-    if (alpha && uint64_t(width) * uint64_t(height) * 4 > kDecodeBudgetBytes)
-        return DecodeStatus::kRefused;
-    void* block = nullptr;
-    DecodeStatus status = NewPictureBlock(width, height, 24, 0, &block);
+    DecodeStatus status = target->Begin(width, height, 24, 0);
     if (status != DecodeStatus::kOk)
         return status;
-    uint8_t* bgra = nullptr;
-    if (alpha) {
-        bgra = static_cast<uint8_t*>(malloc(size_t(width) * 4 * size_t(height)));
-        if (!bgra) {
-            RasFree(block);
-            return size_t(width) * size_t(height) > (4u << 20) ? DecodeStatus::kRefused : DecodeStatus::kNoMemory;
-        }
-        config.output.colorspace = MODE_BGRA;
-        config.output.u.RGBA.rgba = bgra;
-        config.output.u.RGBA.stride = width * 4;
-        config.output.u.RGBA.size = size_t(width) * 4 * size_t(height);
-    } else {
+    uint8_t* whole = alpha ? nullptr : target->WholePixels();
+    uint8_t* buffer = nullptr;
+    if (whole) {
         // The block's rows are bottom-up: the decoder writes them flipped.
         config.output.colorspace = MODE_BGR;
-        config.output.u.RGBA.rgba = PixelsOf(block);
+        config.output.u.RGBA.rgba = whole;
         config.output.u.RGBA.stride = int(RowStride(width, 24));
         config.output.u.RGBA.size = RowStride(width, 24) * size_t(height);
         config.options.flip = 1;
+    } else {
+        size_t pixelBytes = alpha ? 4 : 3;
+        size_t bytes = size_t(width) * pixelBytes * size_t(height);
+        if (uint64_t(width) * pixelBytes * uint64_t(height) > kDecodeBudgetBytes)
+            return DecodeStatus::kRefused;
+        buffer = static_cast<uint8_t*>(malloc(bytes));
+        if (!buffer)
+            return size_t(width) * size_t(height) > (4u << 20) ? DecodeStatus::kRefused : DecodeStatus::kNoMemory;
+        config.output.colorspace = alpha ? MODE_BGRA : MODE_BGR;
+        config.output.u.RGBA.rgba = buffer;
+        config.output.u.RGBA.stride = int(size_t(width) * pixelBytes);
+        config.output.u.RGBA.size = bytes;
     }
     config.output.is_external_memory = 1;
     WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config);
     if (!decoder) {
-        free(bgra);
-        RasFree(block);
+        free(buffer);
         return DecodeStatus::kNoMemory;
     }
-    status = DecodeStatus::kRefused;
-    for (size_t fed = 0; fed < data.size;) {
-        if (!options.poller->GoOn()) {
-            status = DecodeStatus::kStopped;
-            break;
-        }
-        size_t slice = data.size - fed < kSliceBytes ? data.size - fed : kSliceBytes;
-        fed += slice;
-        VP8StatusCode code = WebPIUpdate(decoder, data.bytes, fed);
-        if (code == VP8_STATUS_OK) {
-            status = DecodeStatus::kOk;
-            break;
-        }
-        if (code != VP8_STATUS_SUSPENDED)
-            break;
-    }
+    status = Feed(decoder, data, whole == nullptr, alpha, options, target, picture);
     WebPIDelete(decoder);
-    if (status == DecodeStatus::kOk && alpha) {
-        for (int y = 0; y < height; ++y)
-            if (ComposeRow(bgra + size_t(y) * size_t(width) * 4, width, false, options.background, RowOf(block, y)))
-                picture->hadTransparency = 1;
-    }
-    free(bgra);
     WebPFreeDecBuffer(&config.output);
-    if (status != DecodeStatus::kOk) {
-        RasFree(block);
-        return status;
-    }
-    picture->fullWidth = fullWidth;
-    picture->fullHeight = fullHeight;
-    if (reducedWidth != width || reducedHeight != height) {
-        // An exact size larger than the picture.
-        void* resized = ResizeToBgr(block, reducedWidth, reducedHeight, true);
-        RasFree(block);
-        if (!resized)
-            return DecodeStatus::kNoMemory;
-        block = resized;
-    }
-    picture->block = block;
-    return DecodeStatus::kOk;
+    free(buffer);
+    return status;
+}
+
+}  // namespace
+
+DecodeStatus DecodeWebp(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
+    PictureTarget target(options);
+    DecodeStatus status = DecodeInto(data, options, &target, picture);
+    return status == DecodeStatus::kOk ? target.Finish(picture) : status;
 }
 
 }  // namespace bitmill

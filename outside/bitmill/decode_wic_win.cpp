@@ -1,10 +1,11 @@
-// Decoding through the Windows Imaging Component: whatever codecs the system
-// has. Frames are converted to 32bppBGRA (the one format every codec converts
+// Decoding through the Windows Imaging Component, for the formats the shared
+// libraries do not read: HEIF and AVIF where the system has a codec, icons.
+// Frames are converted to 32bppBGRA (the one format every codec converts
 // to, also under Wine) and composed over the background in bands of rows,
 // which a reduced decode reduces by the layer's own area averaging as they
 // come, as the native build does. A codec's own scaled decode
-// (IWICBitmapSourceTransform, JPEG on Windows) serves where it offers one of
-// at least the margin the native JPEG decode keeps.
+// (IWICBitmapSourceTransform) serves where it offers one of at least the
+// margin the JPEG decode keeps.
 
 #include <wincodec.h>
 #include <windows.h>
@@ -148,46 +149,21 @@ DecodeStatus DecodeScaledByCodec(IWICBitmapFrameDecode* frame,
     return status;
 }
 
-// The system's codecs decode a JPEG or PNG whole as soon as the frame is
-// asked for, so what the header claims is judged first: a picture whose
-// frame would exceed the budget, or a JPEG of more scans than a picture
-// needs, is refused before they see it.
-constexpr int kMaxJpegScans = 100;
-
+// The system's codecs decode a frame whole as soon as it is asked for, so
+// what the file claims is judged first: an icon whose first image is a PNG
+// (the icon directory's own sizes stop at 256) whose frame would exceed the
+// budget is refused before they see it.
 bool HeaderClaimsTooMuch(const EncodedData& data) {
     const uint8_t* b = data.bytes;
-    size_t size = data.size;
-    auto tooLarge = [](uint64_t width, uint64_t height) { return width * height * 4 > kDecodeBudgetBytes; };
-    if (size >= 24 && memcmp(b, "\x89PNG", 4) == 0) {
-        uint64_t width = uint64_t(b[16]) << 24 | uint64_t(b[17]) << 16 | uint64_t(b[18]) << 8 | b[19];
-        uint64_t height = uint64_t(b[20]) << 24 | uint64_t(b[21]) << 16 | uint64_t(b[22]) << 8 | b[23];
-        return tooLarge(width, height);
-    }
-    if (size < 4 || b[0] != 0xFF || b[1] != 0xD8)
+    if (data.size < 22 || memcmp(b, "\0\0\1\0", 4) != 0)
         return false;
-    int scans = 0;
-    for (size_t at = 2; at + 4 <= size;) {
-        if (b[at] != 0xFF) {
-            ++at;  // entropy-coded data between markers
-            continue;
-        }
-        uint8_t marker = b[at + 1];
-        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += marker == 0xFF ? 1 : 2;
-            continue;
-        }
-        if (marker == 0xD9)
-            break;
-        size_t length = size_t(b[at + 2]) << 8 | b[at + 3];
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && length >= 7 && at + 9 <= size &&
-            tooLarge(uint64_t(b[at + 7]) << 8 | b[at + 8], uint64_t(b[at + 5]) << 8 | b[at + 6]))
-            return true;
-        if (marker == 0xDA && ++scans > kMaxJpegScans)
-            return true;
-        at += 2 + length;
-    }
-    return false;
+    uint64_t offset = uint64_t(b[18]) | uint64_t(b[19]) << 8 | uint64_t(b[20]) << 16 | uint64_t(b[21]) << 24;
+    if (offset + 24 > data.size || memcmp(b + offset, "\x89PNG", 4) != 0)
+        return false;
+    const uint8_t* ihdr = b + offset + 16;
+    uint64_t width = uint64_t(ihdr[0]) << 24 | uint64_t(ihdr[1]) << 16 | uint64_t(ihdr[2]) << 8 | ihdr[3];
+    uint64_t height = uint64_t(ihdr[4]) << 24 | uint64_t(ihdr[5]) << 16 | uint64_t(ihdr[6]) << 8 | ihdr[7];
+    return width * height * 4 > kDecodeBudgetBytes;
 }
 
 }  // namespace

@@ -97,6 +97,10 @@ void PictureTarget::RowDone(int y) {
     reducer_.AddRow(y, bgr_);
 }
 
+uint8_t* PictureTarget::WholePixels() {
+    return reducing_ || !block_ ? nullptr : PixelsOf(block_);
+}
+
 void PictureTarget::FillRow(int y, uint8_t index) {
     if (bitCount_ != 8 || y < 0 || y >= height_)
         return;

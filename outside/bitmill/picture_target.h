@@ -38,6 +38,11 @@ class PictureTarget {
     // Row y of an 8-bit picture all of colour index.
     void FillRow(int y, uint8_t index);
 
+    // When the target keeps the whole picture (no reduction), its pixels:
+    // rows bottom-up, RowStride bytes apart, which a decoder may write all
+    // at once instead of row by row. Null when the target reduces.
+    uint8_t* WholePixels();
+
     // 24-bit pixels of row y at columns x0, x0 + step, ... (interlace passes,
     // tiles). Every pixel must be delivered once, by Row or by PutPixels.
     void PutPixels(int y, int x0, int step, const uint8_t* bgr, int count);
