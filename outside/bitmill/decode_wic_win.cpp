@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <stdlib.h>
-#include <string.h>
 
 #include "outside/bitmill/bmif.h"
 #include "outside/bitmill/codecs.h"
@@ -149,23 +148,6 @@ DecodeStatus DecodeScaledByCodec(IWICBitmapFrameDecode* frame,
     return status;
 }
 
-// The system's codecs decode a frame whole as soon as it is asked for, so
-// what the file claims is judged first: an icon whose first image is a PNG
-// (the icon directory's own sizes stop at 256) whose frame would exceed the
-// budget is refused before they see it.
-bool HeaderClaimsTooMuch(const EncodedData& data) {
-    const uint8_t* b = data.bytes;
-    if (data.size < 22 || memcmp(b, "\0\0\1\0", 4) != 0)
-        return false;
-    uint64_t offset = uint64_t(b[18]) | uint64_t(b[19]) << 8 | uint64_t(b[20]) << 16 | uint64_t(b[21]) << 24;
-    if (offset + 24 > data.size || memcmp(b + offset, "\x89PNG", 4) != 0)
-        return false;
-    const uint8_t* ihdr = b + offset + 16;
-    uint64_t width = uint64_t(ihdr[0]) << 24 | uint64_t(ihdr[1]) << 16 | uint64_t(ihdr[2]) << 8 | ihdr[3];
-    uint64_t height = uint64_t(ihdr[4]) << 24 | uint64_t(ihdr[5]) << 16 | uint64_t(ihdr[6]) << 8 | ihdr[7];
-    return width * height * 4 > kDecodeBudgetBytes;
-}
-
 }  // namespace
 
 void ReleaseWicFactory() {
@@ -174,7 +156,7 @@ void ReleaseWicFactory() {
 
 DecodeStatus DecodeWithWic(const EncodedData& data, const DecodeOptions& options, DecodedPicture* picture) {
     IWICImagingFactory* factory = Factory();
-    if (!factory || data.size > 0xFFFFFFFFu || HeaderClaimsTooMuch(data))
+    if (!factory || data.size > 0xFFFFFFFFu)
         return DecodeStatus::kRefused;
     IWICStream* stream = nullptr;
     IWICBitmapDecoder* decoder = nullptr;

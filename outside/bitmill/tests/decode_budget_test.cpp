@@ -41,7 +41,6 @@ std::string ProgressiveJpegClaiming(int side) {
     return jpeg;
 }
 
-#ifndef _WIN32
 // The progressive fixture with its last scan repeated: thousands of scans,
 // each one more pass over the whole picture.
 std::string ProgressiveJpegWithScans(int extraScans) {
@@ -64,8 +63,6 @@ std::string GifScreen(int side) {
     gif += std::string("\x02\x02\x44\x01\x00", 5);  // LZW data of one pixel
     return gif + ";";
 }
-
-#endif
 
 // An RLE8 BMP of side x side whose runs end at once: every pixel index 0.
 std::string Rle8BmpClaiming(int side) {
@@ -134,7 +131,6 @@ TEST(DecodeBudget, HugeProgressiveJpegIsRefusedBeforeItsCoefficientsAreAllocated
     }
 }
 
-#ifndef _WIN32
 TEST(DecodeBudget, JpegWithEndlessScansIsRefused) {
     TempDir dir;
     std::string path = dir.Child("scans.jpg");
@@ -144,7 +140,6 @@ TEST(DecodeBudget, JpegWithEndlessScansIsRefused) {
     ASSERT_TRUE(WriteFileBytes(path, ProgressiveJpegWithScans(20)));
     EXPECT_EQ(Load(path, true).type, BITMILL_TYPE_JPEG);
 }
-#endif
 
 TEST(DecodeBudget, HugePaletteScreensDecodeReducedOnly) {
     TempDir dir;
@@ -156,9 +151,6 @@ TEST(DecodeBudget, HugePaletteScreensDecodeReducedOnly) {
     EXPECT_EQ(reduced.width, 16384);
     ASSERT_EQ(reduced.picture.width, 32);
     EXPECT_EQ(ColorAt(reduced.picture, 31, 31), 0x204060u);
-#ifndef _WIN32
-    // The system's GIF codec (Windows) gives the frame at its own size and
-    // never the screen.
     std::string gif = dir.Child("screen.gif");
     ASSERT_TRUE(WriteFileBytes(gif, GifScreen(16384)));
     EXPECT_EQ(Load(gif, false).type, 0);
@@ -167,7 +159,6 @@ TEST(DecodeBudget, HugePaletteScreensDecodeReducedOnly) {
     ASSERT_EQ(reduced.picture.width, 32);
     // The screen the frame leaves uncovered shows the background colour.
     EXPECT_EQ(ColorAt(reduced.picture, 16, 16), 0xFFFFFFu);
-#endif
 }
 
 // Refused in full by its size before any row is read; its data, cut short,

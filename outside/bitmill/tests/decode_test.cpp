@@ -46,10 +46,10 @@ const Fixture kFixtures[] = {
     {"avif-photo.avif", BITMILL_TYPE_AVIF, 12, 1.5},
 };
 
-// Windows decodes through the system's codecs, and not every system has one
-// for WebP, HEIF or AVIF (Wine has none); natively HEIF and AVIF come with
-// libheif where it is installed, which the filter text tells. Such fixtures
-// are skipped where there is no codec.
+// HEIF and AVIF come from a codec of the system's where there is one: WIC's
+// on Windows (Wine has none), libheif natively where it is installed, which
+// the filter text tells. Such fixtures are skipped where there is no codec;
+// every other format decodes with the same libraries in both builds.
 bool SystemDecodes(int type) {
     if (type == BITMILL_TYPE_HEIF || type == BITMILL_TYPE_AVIF) {
 #ifdef _WIN32
@@ -58,11 +58,7 @@ bool SystemDecodes(int type) {
         return strstr(BitMillFileSpecEnd(), "*.heic") != nullptr;
 #endif
     }
-#ifdef _WIN32
-    return type != BITMILL_TYPE_WEBP;
-#else
     return true;
-#endif
 }
 
 void PrintTo(const Fixture& fixture, std::ostream* out) {
@@ -102,8 +98,7 @@ void* BlockOfPicture(const RgbPicture& picture) {
 }
 
 TEST_P(DecodeFixture, ReducedDecodeMatchesTheSecondDecoderReduced) {
-    // The layer's reduction of the rows as they are decoded (also of the
-    // rows the system's codecs give on Windows) against the area reduction
+    // The layer's reduction of the rows as they are decoded against the area reduction
     // of the reference decoder's pixels: within the decoders' difference
     // and a step of rounding. 13 x 9 splits the fixtures' pixels between
     // target pixels in both directions.
@@ -128,15 +123,11 @@ TEST_P(DecodeFixture, ReducedDecodeMatchesTheSecondDecoderReduced) {
     EXPECT_LE(d.largest, fixture.largest + 1);
     EXPECT_LE(d.mean, fixture.mean + 0.5);
     // The layer's own full decode, reduced afterwards, gives the very same
-    // pixels: both go through one reduction. libwebp reduces by area
-    // averaging of its own while it decodes (of YUV planes where lossy),
-    // which rounds otherwise.
+    // pixels: both go through one reduction (the fixtures are too small for
+    // a scaled decode).
     void* full = RasFileLoadFirstData(path.c_str(), nullptr, nullptr, nullptr, nullptr);
     void* fullReduced = RasConvOneDataMagSize(full, 13, 9, 2, 0);
-    if (fixture.type == BITMILL_TYPE_WEBP)
-        EXPECT_LE(Compare(PictureOfBlock(reduced), PictureOfBlock(fullReduced)).largest, 4);
-    else
-        EXPECT_EQ(PictureOfBlock(reduced).rgb, PictureOfBlock(fullReduced).rgb);
+    EXPECT_EQ(PictureOfBlock(reduced).rgb, PictureOfBlock(fullReduced).rgb);
     for (void* block : {reduced, expected, referenceBlock, fullReduced, full})
         RasFree(block);
 }
@@ -153,13 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Formats,
                          });
 
 TEST(Decode, PaletteFilesGivePaletteBlocks) {
-    // The system's codecs (Windows) give every picture in 24 bits; the
-    // layer's own BMP reader keeps palettes everywhere.
-#ifdef _WIN32
-    for (const char* name : {"bmp-1bit.bmp", "bmp-4bit.bmp", "bmp-8bit.bmp", "bmp-rle8.bmp"}) {
-#else
     for (const char* name : {"gif-plain.gif", "bmp-1bit.bmp", "bmp-4bit.bmp", "bmp-8bit.bmp", "bmp-rle8.bmp"}) {
-#endif
         int type = 0;
         void* block = RasFileLoadFirstData(FixturePath(std::string("fixtures/") + name).c_str(), nullptr, &type,
                                            nullptr, nullptr);
@@ -198,15 +183,6 @@ TEST_P(RefusedFile, GivesAPlaceholderWithTypeZero) {
     void* block = RasFileLoadFirstData(FixturePath(std::string("fixtures/bad/") + GetParam()).c_str(), nullptr, &type,
                                        &flagA, &flagB);
     ASSERT_NE(block, nullptr);
-#ifdef _WIN32
-    // The system's GIF codec takes the first frame at its own size and
-    // ignores the logical screen the header claims.
-    if (std::string(GetParam()) == "huge-header.gif" && type == BITMILL_TYPE_GIF) {
-        EXPECT_EQ(PictureOfBlock(block).width, 40);
-        RasFree(block);
-        return;
-    }
-#endif
     EXPECT_EQ(type, 0);
     EXPECT_EQ(flagA, 0);
     EXPECT_EQ(flagB, 0);

@@ -47,13 +47,31 @@ SignatureEntry EntryOf(const FixtureSignature& signature) {
 
 const std::vector<std::string>& SignatureFixtureNames() {
     static const std::vector<std::string> names = {
-        "photo-420.jpg",     "photo-progressive.jpg",
-        "photo-444.jpg",     "photo-grey.jpg",
-        "photo-exif6.jpg",   "photo-small.jpg",
-        "photo.png",         "photo-interlaced.png",
-        "photo-palette.png", "photo-16bit.png",
-        "photo.gif",         "photo-lzw.tif",
-        "photo-zip.tif",     "photo.bmp",
+        "photo-420.jpg",
+        "photo-progressive.jpg",
+        "photo-444.jpg",
+        "photo-grey.jpg",
+        "photo-exif6.jpg",
+        "photo-cmyk.jpg",
+        "photo-small.jpg",
+        "photo.png",
+        "photo-interlaced.png",
+        "photo-palette.png",
+        "photo-16bit.png",
+        "photo-alpha.png",
+        "photo.gif",
+        "photo-interlaced.gif",
+        "photo-lzw.tif",
+        "photo-zip.tif",
+        "photo-16bit.tif",
+        "photo-palette.tif",
+        "photo-tiled.tif",
+        "photo-ycbcr.tif",
+        "photo-jpeg.tif",
+        "photo.bmp",
+        "photo-lossy.webp",
+        "photo-lossless.webp",
+        "photo-alpha.webp",
         "other.jpg",
     };
     return names;
@@ -102,6 +120,17 @@ bool ParseSignatureLine(const std::string& line, FixtureSignature* out) {
     memcpy(out->grey.palette, bytes, sizeof out->grey.palette);
     memcpy(out->grey.map, bytes + sizeof out->grey.palette, sizeof out->grey.map);
     return true;
+}
+
+std::string FormatScoreLine(const std::string& reference, const std::string& candidate, double score) {
+    char text[32];
+    snprintf(text, sizeof text, " %.4f", score);
+    return reference + " " + candidate + text;
+}
+
+bool ParseScoreLine(const std::string& line, std::string* reference, std::string* candidate, double* score) {
+    std::istringstream in(line);
+    return bool(in >> *reference >> *candidate >> *score);
 }
 
 double FixtureScore(const FixtureSignature& reference, const FixtureSignature& candidate) {

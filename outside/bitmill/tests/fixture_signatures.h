@@ -21,7 +21,7 @@ struct FixtureSignature {
 // The names of the fixture pictures.
 const std::vector<std::string>& SignatureFixtureNames();
 
-// The folder of the fixture pictures and of signatures.txt.
+// The folder of the fixture pictures, signatures.txt and scores.txt.
 std::string SignatureFixtureFolder();
 
 // The signature of one fixture picture through the engine's own path; false
@@ -31,6 +31,10 @@ bool ComputeFixtureSignature(const std::string& name, FixtureSignature* out);
 // "name width height colour grey", the signatures in hexadecimal.
 std::string FormatSignatureLine(const FixtureSignature& signature);
 bool ParseSignatureLine(const std::string& line, FixtureSignature* out);
+
+// "reference candidate score", the lines of scores.txt beside the fixtures.
+std::string FormatScoreLine(const std::string& reference, const std::string& candidate, double score);
+bool ParseScoreLine(const std::string& line, std::string* reference, std::string* candidate, double* score);
 
 // The power-mode score with rotations of candidate against reference.
 double FixtureScore(const FixtureSignature& reference, const FixtureSignature& candidate);

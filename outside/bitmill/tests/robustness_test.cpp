@@ -14,12 +14,8 @@ namespace {
 // Damaged versions of every fixture must decode to a picture or a
 // placeholder, never crash (the sanitizers of the native build watch the
 // memory accesses). The damage is deterministic: bytes flipped, cut short,
-// and header-sized runs overwritten with extreme values.
-#ifdef _WIN32
-// Only the layer's own reader; the system's codecs are not ours to test.
-const char* const kFixtures[] = {"bmp-1bit.bmp", "bmp-4bit.bmp",  "bmp-8bit.bmp",        "bmp-rle8.bmp",
-                                 "bmp-565.bmp",  "bmp-24bit.bmp", "bmp-32bit-alpha.bmp", "bmp-core.bmp"};
-#else
+// and header-sized runs overwritten with extreme values. Both builds decode
+// them with the same libraries, each with its own compiler and runtime.
 const char* const kFixtures[] = {
     "jpeg-baseline.jpg",  "jpeg-progressive.jpg", "jpeg-cmyk.jpg",   "png-palette.png",     "png-grey-alpha.png",
     "png-16bit.png",      "png-interlaced.png",   "gif-plain.gif",   "gif-transparent.gif", "bmp-1bit.bmp",
@@ -27,7 +23,6 @@ const char* const kFixtures[] = {
     "bmp-core.bmp",       "tiff-lzw.tif",         "tiff-16bit.tif",  "tiff-palette.tif",    "tiff-alpha.tif",
     "webp-lossless.webp", "webp-lossy.webp",      "webp-alpha.webp",
 };
-#endif
 
 struct Random {
     uint32_t state;
