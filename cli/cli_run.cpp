@@ -180,8 +180,7 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
                : options.nullEnded ? FormatGroupsNullEnded(gRun.groups)
                                    : FormatGroupsPlain(gRun.groups);
     }
-    fwrite(text.data(), 1, text.size(), out);
-    fflush(out);
+    WriteOutput(out, text);
     fputs(FormatProblems(gRun.problems, options.verbose, std::string(kProgram) + ": ").c_str(), err);
     if (result) {
         // Nothing compared at all: no candidate file, or none that gave even

@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <string>
+
 // The console around the command-line front.
 
 // From now on an interrupt (Ctrl-C) only raises the flag read by
@@ -17,3 +19,8 @@ void PrepareConsole();
 
 // Writes the bytes given to out unchanged (no line-end translation).
 void UseBinaryOutput(FILE* out);
+
+// Writes text to out in one piece and flushes it; in a stream that
+// translates line ends (text mode on Windows), each "\n" becomes "\r\n" as
+// the runtime would write it, but without the runtime writing byte by byte.
+void WriteOutput(FILE* out, const std::string& text);

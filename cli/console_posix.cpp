@@ -34,3 +34,8 @@ bool StderrIsTerminal() {
 void PrepareConsole() {}
 
 void UseBinaryOutput(FILE*) {}
+
+void WriteOutput(FILE* out, const std::string& text) {
+    fwrite(text.data(), 1, text.size(), out);
+    fflush(out);
+}

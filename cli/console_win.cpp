@@ -41,3 +41,23 @@ void UseBinaryOutput(FILE* out) {
     fflush(out);
     _setmode(_fileno(out), _O_BINARY);
 }
+
+void WriteOutput(FILE* out, const std::string& text) {
+    fflush(out);
+    int mode = _setmode(_fileno(out), _O_BINARY);
+    if (mode == _O_TEXT) {
+        std::string translated;
+        translated.reserve(text.size() + text.size() / 16);
+        for (char c : text) {
+            if (c == '\n')
+                translated += '\r';
+            translated += c;
+        }
+        fwrite(translated.data(), 1, translated.size(), out);
+    } else {
+        fwrite(text.data(), 1, text.size(), out);
+    }
+    fflush(out);
+    if (mode != -1)
+        _setmode(_fileno(out), mode);
+}

@@ -16,6 +16,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 NATIVE_RELEASE = os.path.join(ROOT, "build", "native-release")
 NATIVE_CLI = os.path.join(NATIVE_RELEASE, "bin", "likeness-cli")
 WIN32_CLI = os.path.join(ROOT, "build", "win32", "bin", "likeness-cli.exe")
+WINE_PREFIX = os.path.join(ROOT, "build", "win32", "wineprefix")
 
 # Photos among the wallpapers of mate-backgrounds and ukui-wallpapers.
 PHOTOS = ["/usr/share/backgrounds/mate/nature/*.jpg", "/usr/share/backgrounds/mate/abstract/Elephants.jpg",
@@ -52,13 +53,30 @@ def photo_originals(corpus):
     return originals
 
 
+def wine_environment():
+    """The environment of the Windows build's own Wine prefix, with one server
+    kept up for the whole run (stop it with `wineserver -k` in it)."""
+    env = dict(os.environ, WINEPREFIX=WINE_PREFIX, WINEARCH="win32", WINEDEBUG="-all")
+    subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix.sh"), WINE_PREFIX], env=env, check=True)
+    subprocess.run(["wineserver", "-p"], env=env)
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    return env
+
+
+def windows_path(path):
+    """The path of a Linux file as the Windows build under Wine names it."""
+    return "Z:" + path.replace("/", "\\")
+
+
 Measured = collections.namedtuple("Measured", "seconds processor peak_mb code output")
 
 
-def measured(command, keep_output=False):
+def measured(command, keep_output=False, env=None):
     """Wall seconds, processor seconds (user and system), peak memory (MB),
-    exit status and, with keep_output, the standard output of a command. It
-    runs in a fresh Python child, so that the figures are its own."""
+    exit status and, with keep_output, the standard output of a command (in
+    the environment env, else this one's). It runs in a fresh Python child,
+    so that the figures are its own."""
     probe = ("import resource,subprocess,sys,time;s=time.monotonic();"
              "r=subprocess.run(sys.argv[2:],stdout=subprocess.PIPE if sys.argv[1]=='1' else subprocess.DEVNULL,"
              "stderr=subprocess.DEVNULL,text=True);"
@@ -66,7 +84,7 @@ def measured(command, keep_output=False):
              "print(time.monotonic()-s,u.ru_utime+u.ru_stime,u.ru_maxrss,r.returncode);"
              "sys.stdout.write(r.stdout or '')")
     out = subprocess.run([sys.executable, "-c", probe, "1" if keep_output else "0"] + command, capture_output=True,
-                         text=True, check=True).stdout
+                         text=True, check=True, env=env).stdout
     head, _, body = out.partition("\n")
     seconds, processor, peak, code = head.split()
     return Measured(float(seconds), float(processor), int(peak) / 1024.0, int(code), body)

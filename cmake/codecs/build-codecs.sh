@@ -7,8 +7,8 @@
 # packages); zlib comes ready made from libz-mingw-w64-dev.
 #
 # Each library is made once and kept in OUT/<source package>_<version>-<recipe>
-# (the recipe key changes with this script), so a second run makes nothing and
-# needs no network; it only writes OUT/codecs.cmake, which names the libraries
+# (the recipe key changes with the library's build steps here and with the
+# toolchain file), so a second run makes nothing and needs no network; it only writes OUT/codecs.cmake, which names the libraries
 # for the build (cmake/QuenbyCodecs.cmake). Sources come through a private apt
 # configuration in OUT/apt that lists the machine's own archives as source
 # archives; the machine's apt configuration is left alone. Where the archive
@@ -24,10 +24,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 toolchain="$root/cmake/mingw-i686.cmake"
 jobs=${CODEC_JOBS:-$(nproc)}
-recipe=$(sha1sum "$0" | cut -c1-8)
 sysroot=/usr/i686-w64-mingw32
-# Floating point in SSE registers, as on x86-64: libtiff's colour conversions
-# then round as the native build's do.
+# The toolchain file's flags (SSE2, floating point in SSE registers, so that
+# libtiff's colour conversions round as the native build's do), for giflib,
+# which is compiled here without CMake.
 cflags="-O2 -msse2 -mfpmath=sse"
 
 say() { echo "codecs: $*" >&2; }
@@ -129,8 +129,8 @@ fetch_source() {
 cmake_library() {
     local tree=$1 build=$2 prefix=$3
     shift 3
-    cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_C_FLAGS="$cflags" -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 ||
+    cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="${library_toolchain:-$toolchain}" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$build.log" 2>&1 ||
         { tail -30 "$build.log" >&2; return 1; }
 }
 
@@ -145,9 +145,13 @@ build_libjpeg_turbo() {
     cp "$build/libjpeg.a" "$prefix/lib/"
 }
 
+# libpng's SSE2 filters (the same bytes as its plain C ones) are built for
+# processors its build names "i86...", and "i686" is not among them.
 build_libpng1_6() {
     local tree=$1 build=$2 prefix=$3
-    cmake_library "$tree" "$build" "$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    local library_toolchain="$build.toolchain.cmake"
+    printf 'include("%s")\nset(CMAKE_SYSTEM_PROCESSOR i86pc)\n' "$toolchain" >"$library_toolchain"
+    cmake_library "$tree" "$build" "$prefix" -DPNG_INTEL_SSE=on -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
         -DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include"
     cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 && cmake --install "$build" >>"$build.log" 2>&1 ||
         { tail -30 "$build.log" >&2; return 1; }
@@ -210,6 +214,8 @@ for package in "${libraries[@]}"; do
         exit 1
     fi
     wanted[$package]=$version
+    # The recipe: this library's build steps, the common ones and the toolchain.
+    recipe=$( (declare -f cmake_library "build_${package//[.-]/_}"; echo "$cflags"; cat "$toolchain") | sha1sum | cut -c1-8)
     key="${package}_${version#*:}-$recipe"
     [ "$package" != tiff ] || key+="-$(echo "${prefix[libjpeg-turbo]} ${prefix[libwebp]}" | sha1sum | cut -c1-8)"
     prefix[$package]="$out/$key"
@@ -271,4 +277,10 @@ set(QUENBY_CODEC_ZLIB_LIBRARY "$sysroot/lib/libz.a")
 set(QUENBY_CODEC_VERSIONS "${versions# }")
 EOF
 mv "$out/codecs.cmake.new" "$out/codecs.cmake"
+# Builds of other versions or recipes are no longer named: they go.
+for package in "${libraries[@]}"; do
+    for old in "$out/${package}"_*; do
+        [ ! -d "$old" ] || [ "$old" = "${prefix[$package]}" ] || rm -rf "$old"
+    done
+done
 rmdir "$out/work" 2>/dev/null || true

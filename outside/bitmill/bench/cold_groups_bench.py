@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""Time and peak memory of a cold `likeness-cli groups` on one core (not a test).
+"""Time and peak memory of a cold `likeness-cli groups --jobs 1` on one core (not a test).
 
 Makes a photo set with the format mix of a real collection, about one file
-in six not a JPEG: from Debian's photo wallpapers (mate-backgrounds,
+in five not a JPEG: from Debian's photo wallpapers (mate-backgrounds,
 ukui-wallpapers), JPEG originals of at most 1600 px with quality-70,
-half-size and turned JPEG copies, and PNG, TIFF (LZW) and GIF copies of some
-of them. Then runs `likeness-cli groups` over it several times, each after
-deleting the signature cache, pinned to one core, and prints the best and
-median time and the peak memory of each build given, and the ratio of their
-times.
+half-size and turned JPEG copies, and PNG, TIFF (LZW), GIF and WebP copies of
+some of them. Then runs `likeness-cli groups` over it several times, each
+after deleting the signature cache, pinned to one core, and prints the best
+and median time and the peak memory of each build given, and the ratio of
+their times. With --win32 the Windows build (build/win32) takes its turns
+under Wine, in its own prefix, beside the native one.
 
-usage: outside/bitmill/bench/cold_groups_bench.py [--runs N] [--baseline CLI] [CLI]
+usage: outside/bitmill/bench/cold_groups_bench.py [--runs N] [--baseline CLI] [--win32] [CLI]
 (CLI defaults to build/native-release/bin/likeness-cli)
 """
 
@@ -18,6 +19,7 @@ import argparse
 import glob
 import os
 import statistics
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
@@ -43,18 +45,22 @@ def make_corpus():
             jobs.append(["convert", original, "-compress", "LZW", stem + ".tif"])
         if i % 5 == 2:
             jobs.append(["convert", original, stem + ".gif"])
+        if i % 5 == 4:
+            jobs.append(["convert", original, "-quality", "80", stem + ".webp"])
     bench_tools.run_parallel(jobs, width=4)
     return corpus
 
 
-def bench(cli, corpus):
-    """One cold run: the cache is deleted first. Wall seconds, processor
-    seconds and peak memory (MB)."""
+def bench(cli, corpus, wine=None):
+    """One cold run (under Wine in the environment wine, if given): the cache
+    is deleted first. Wall seconds, processor seconds and peak memory (MB)."""
     cache = os.path.join(corpus, "ZR.ZRLK")
     if os.path.exists(cache):
         os.remove(cache)
-    command = ["taskset", "-c", "2", cli, "groups", "--rotations", corpus]
-    run = bench_tools.measured(command)
+    folder = bench_tools.windows_path(corpus) if wine else corpus
+    command = ["taskset", "-c", "2"] + (["wine"] if wine else []) + [cli, "groups", "--jobs", "1", "--rotations",
+                                                                     folder]
+    run = bench_tools.measured(command, env=wine)
     if run.code != 0:
         sys.exit("failed: %s" % " ".join(command))
     return run.seconds, run.processor, run.peak_mb
@@ -64,6 +70,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--baseline")
+    parser.add_argument("--win32", action="store_true")
     parser.add_argument("cli", nargs="?", default=bench_tools.NATIVE_CLI)
     args = parser.parse_args()
     corpus = make_corpus()
@@ -73,12 +80,16 @@ def main():
         kinds[f.rsplit(".", 1)[-1]] = kinds.get(f.rsplit(".", 1)[-1], 0) + 1
     print("corpus: %d files (%s)" % (len(files), ", ".join("%d %s" % (n, k) for k, n in sorted(kinds.items()))))
     builds = ([("before", args.baseline)] if args.baseline else []) + [("now", args.cli)]
+    wine = None
+    if args.win32:
+        builds.append(("win32", bench_tools.WIN32_CLI))
+        wine = bench_tools.wine_environment()
     runs = {name: [] for name, _ in builds}
     # The builds take turns, so that a change of the machine's load falls on
     # both alike.
     for _ in range(args.runs):
         for name, cli in builds:
-            runs[name].append(bench(cli, corpus))
+            runs[name].append(bench(cli, corpus, wine if name == "win32" else None))
     print("  %-8s %8s %10s %12s %10s %9s" % ("build", "best s", "median s", "processor s", "files/s", "peak MB"))
     best = {}
     for name, _ in builds:
@@ -90,6 +101,10 @@ def main():
     if args.baseline:
         print("  now is %.2f times as fast as before (best wall time of %d cold runs each), %.2f by processor time"
               % (best["before"][0] / best["now"][0], args.runs, best["before"][1] / best["now"][1]))
+    if args.win32:
+        print("  win32 under Wine takes %.2f times as long as native (best wall time of %d cold runs each), %.2f by "
+              "processor time" % (best["win32"][0] / best["now"][0], args.runs, best["win32"][1] / best["now"][1]))
+        subprocess.run(["wineserver", "-k"], env=wine)
 
 
 if __name__ == "__main__":

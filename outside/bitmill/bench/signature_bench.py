@@ -3,8 +3,8 @@
 
 Makes JPEG originals (at most 1600 px) from Debian's photo wallpapers
 (mate-backgrounds, ukui-wallpapers), and from each with ImageMagick a lossless
-PNG of the same pixels, a quality-70 re-encode, a half-size copy and a copy
-turned by 90 degrees. Every original is then the source of a power-mode search
+PNG of the same pixels, a quality-70 re-encode, a half-size copy, a copy
+turned by 90 degrees and a lossy WebP copy. Every original is then the source of a power-mode search
 (`likeness-cli search --rate 0 --mode power --rotations`) over all the
 pictures, and the figures are printed per kind of copy: the scores of the
 copies against their original, the recall at rate 70, and the scores of
@@ -31,13 +31,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import bench_tools  # noqa: E402
 
 ROOT = bench_tools.ROOT
-WINE_PREFIX = os.path.join(ROOT, "build", "win32", "wineprefix")
 WORK = os.path.join(ROOT, "build", "signature-bench")
 COPIES = {
     "lossless": ("png", []),
     "q70": ("jpg", ["-quality", "70"]),
     "half": ("jpg", ["-resize", "50%", "-quality", "90"]),
     "turned": ("jpg", ["-rotate", "90", "-quality", "90"]),
+    "webp": ("webp", ["-quality", "80"]),
 }
 
 
@@ -52,20 +52,6 @@ def make_corpus():
             jobs.append(["convert", original] + options + ["%s-%s.%s" % (stem, kind, extension)])
     bench_tools.run_parallel(jobs, width=4)
     return corpus
-
-
-def wine_environment():
-    """The Windows build's own Wine prefix, with one server kept up for the whole run."""
-    env = dict(os.environ, WINEPREFIX=WINE_PREFIX, WINEARCH="win32", WINEDEBUG="-all")
-    subprocess.run([os.path.join(ROOT, "scripts", "wine-prefix.sh"), WINE_PREFIX], env=env, check=True)
-    subprocess.run(["wineserver", "-p"], env=env)
-    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    return env
-
-
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
 
 
 def scores_of(cli, wine, source, folder):
@@ -84,7 +70,7 @@ def measure(name, cli, wine):
     folder = os.path.join(WORK, "run-" + name)
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(os.path.join(WORK, "corpus"), folder)
-    folder_arg = windows_path(folder) if wine else folder
+    folder_arg = bench_tools.windows_path(folder) if wine else folder
     results = {}
     for original in sorted(glob.glob(os.path.join(folder, "p??.jpg"))):
         base = os.path.basename(original)
@@ -97,7 +83,7 @@ def measure(name, cli, wine):
 def sizes_of_corpus():
     """{file name: (width, height)} of the corpus."""
     corpus = os.path.join(WORK, "corpus")
-    names = sorted(n for n in os.listdir(corpus) if n.endswith((".jpg", ".png")))
+    names = sorted(n for n in os.listdir(corpus) if n.endswith((".jpg", ".png", ".webp")))
     out = subprocess.run(["identify", "-format", "%f %w %h\n"] + [os.path.join(corpus, n) for n in names],
                          capture_output=True, text=True, check=True).stdout
     sizes = {}
@@ -145,10 +131,16 @@ def summary(name, results, sizes):
 
 
 def compare(native, win32):
-    gaps = sorted(abs(scores[path] - win32[base].get(path, 0.0)) for base, scores in native.items()
-                  for path in scores)
-    print("  native against win32, same file: median gap %.3f, 99th percentile %.3f, largest %.3f, above 0.5: %d of %d"
-          % (statistics.median(gaps), gaps[int(len(gaps) * 0.99)], gaps[-1], sum(g > 0.5 for g in gaps), len(gaps)))
+    """The gaps between the builds' scores of every pair both compute, and the
+    pairs only one of them scores."""
+    gaps = sorted(abs(scores[path] - win32[base][path]) for base, scores in native.items() for path in scores
+                  if path in win32.get(base, {}))
+    print("  native against win32, same pair: median gap %.3f, 99th percentile %.3f, largest %.3f, above 0.01: %d, "
+          "above 0.5: %d of %d" % (statistics.median(gaps), gaps[int(len(gaps) * 0.99)], gaps[-1],
+                                   sum(g > 0.01 for g in gaps), sum(g > 0.5 for g in gaps), len(gaps)))
+    only_native = sum(path not in win32.get(base, {}) for base, scores in native.items() for path in scores)
+    only_win32 = sum(path not in native.get(base, {}) for base, scores in win32.items() for path in scores)
+    print("  pairs scored by the native build only: %d, by the win32 build only: %d" % (only_native, only_win32))
 
 
 def main():
@@ -164,7 +156,7 @@ def main():
     if args.baseline_native:
         base_native = measure("baseline-native", args.baseline_native, None)
         summary("before, native", base_native, sizes)
-    wine = wine_environment() if args.win32 or args.baseline_win32 else None
+    wine = bench_tools.wine_environment() if args.win32 or args.baseline_win32 else None
     if args.baseline_win32:
         base_win32 = measure("baseline-win32", args.baseline_win32, wine)
         summary("before, win32 under Wine", base_win32, sizes)

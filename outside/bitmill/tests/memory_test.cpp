@@ -48,6 +48,21 @@ TEST(Memory, CopyAndSet) {
     EXPECT_EQ(RasMemcpy(nullptr, a, 0), nullptr);
 }
 
+TEST(Memory, SetFillsExactlyTheBytesAskedAtEveryAlignment) {
+    // The Windows build fills memory with a memset of its own.
+    unsigned char buffer[1200];
+    for (size_t offset = 0; offset < 18; ++offset) {
+        for (size_t count : {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 777, 1000}) {
+            memset(buffer, 0x11, sizeof buffer);
+            ASSERT_EQ(RasMemset(buffer + offset, 0x1C3, count), buffer + offset);
+            for (size_t i = 0; i < sizeof buffer; ++i) {
+                bool inside = i >= offset && i < offset + count;
+                ASSERT_EQ(buffer[i], inside ? 0xC3 : 0x11) << "offset " << offset << " count " << count << " at " << i;
+            }
+        }
+    }
+}
+
 TEST(Memory, ASecondFreeOfTheSameBlockIsIgnored) {
     void* block = RasMalloc(64);
     ASSERT_NE(block, nullptr);
