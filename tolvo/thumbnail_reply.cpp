@@ -76,7 +76,7 @@ unsigned char* MakeReplyForFile(const char* path,
     int box = smooth ? 2 * size : size;
     int fullWidth = 0, fullHeight = 0, fileType = 0, loaderFlagA = 0, loaderFlagB = 0;
     // The reduced decode fitted into the box: the codec decodes no larger
-    // than the box needs where it can scale (DCT scaling, a scaled WIC decode).
+    // than the box needs where it can scale (JPEG DCT scaling, libwebp's scaling).
     void* thumbnail = RasFileLoadFirstDataFromVec(path, poll, box, box, 0, &fullWidth, &fullHeight, &fileType,
                                                   &loaderFlagA, &loaderFlagB);
     if (!thumbnail)

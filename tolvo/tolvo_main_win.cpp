@@ -36,7 +36,8 @@ void PostReply(void* context, const unsigned char* reply, size_t length) {
     VexVMPostMessage(tolvo->window, tolvo->view, kTolvoReply, 0, 0, reply, static_cast<DWORD>(length));
 }
 
-// Workers decode through the system's codecs, which need COM on their thread.
+// Workers decode HEIF, AVIF and icons through the system's codecs, which need
+// COM on their thread.
 void StartWorkerThread() {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
 }
