@@ -2,7 +2,8 @@
 # quenby_codecs: natively Debian's installed libjpeg-turbo, libpng, giflib,
 # libtiff and libwebp; in the Windows build the same versions cross-built from
 # Debian's sources by cmake/codecs/build-codecs.sh (made once, kept in
-# QUENBY_CODECS_DIR) and linked statically.
+# QUENBY_CODECS_DIR) and linked statically. quenby_zlib: zlib alone, for tests
+# that make compressed fixtures.
 
 if(NOT WIN32)
     find_package(PkgConfig REQUIRED)
@@ -10,6 +11,9 @@ if(NOT WIN32)
     find_package(GIF REQUIRED)
     add_library(quenby_codecs INTERFACE)
     target_link_libraries(quenby_codecs INTERFACE PkgConfig::QUENBY_CODEC_LIBS GIF::GIF)
+    find_package(ZLIB REQUIRED)
+    add_library(quenby_zlib INTERFACE)
+    target_link_libraries(quenby_zlib INTERFACE ZLIB::ZLIB)
     return()
 endif()
 
@@ -43,6 +47,8 @@ quenby_import_codec(zlib "${QUENBY_CODEC_ZLIB_LIBRARY}" "/usr/i686-w64-mingw32/i
 set_target_properties(quenby_codec_tiff PROPERTIES INTERFACE_LINK_LIBRARIES
                                                    "quenby_codec_jpeg;quenby_codec_webp;quenby_codec_zlib")
 set_target_properties(quenby_codec_png PROPERTIES INTERFACE_LINK_LIBRARIES quenby_codec_zlib)
+add_library(quenby_zlib INTERFACE)
+target_link_libraries(quenby_zlib INTERFACE quenby_codec_zlib)
 add_library(quenby_codecs INTERFACE)
 target_link_libraries(quenby_codecs INTERFACE quenby_codec_jpeg quenby_codec_png quenby_codec_gif quenby_codec_tiff
                                               quenby_codec_webp)

@@ -130,6 +130,14 @@ bool AreaReducer::Start(int sourceWidth, int sourceHeight, int targetWidth, int 
     return true;
 }
 
+uint64_t AreaReducer::BytesFor(int sourceWidth, int targetWidth, int targetHeight) {
+    // Two tables a source column, four and a line of sums a target column,
+    // the sums of every target pixel.
+    return uint64_t(sourceWidth) * (sizeof(int) + sizeof(uint32_t)) +
+           uint64_t(targetWidth) * (2 * sizeof(int) + 2 * sizeof(uint32_t) + 3 * sizeof(uint64_t)) +
+           uint64_t(targetWidth) * uint64_t(targetHeight) * 3 * sizeof(uint64_t);
+}
+
 void AreaReducer::AddLine(int y) {
     int t;
     uint32_t share;

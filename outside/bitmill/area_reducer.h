@@ -32,6 +32,9 @@ class AreaReducer {
     // Writes the reduced picture into a 24-bit block of the target size.
     void WriteTo(void* block) const;
 
+    // The memory Start takes for a reduction of this size.
+    static uint64_t BytesFor(int sourceWidth, int targetWidth, int targetHeight);
+
   private:
     void AddLine(int y);
 

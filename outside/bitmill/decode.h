@@ -71,10 +71,15 @@ struct EncodedData {
 
 // A new picture block of the decoder's size, with a cleared colour table but
 // pixels the decoder must write, every row; or the reason there is none:
-// kRefused beyond the pixel limit and the memory budget or when a large
-// picture does not fit in memory, kNoMemory when even a small block cannot
-// be had.
-DecodeStatus NewPictureBlock(int64_t width, int64_t height, int bitCount, int colorCount, void** block);
+// kRefused beyond the pixel limit and the memory budget (with decoderBytes
+// more held beside the block) or when a large picture does not fit in
+// memory, kNoMemory when even a small block cannot be had.
+DecodeStatus NewPictureBlock(int64_t width,
+                             int64_t height,
+                             int bitCount,
+                             int colorCount,
+                             void** block,
+                             uint64_t decoderBytes = 0);
 
 // Composes straight-alpha pixels over the background into a row of blue,
 // green, red triples. Source order red, green, blue, alpha (rgbaOrder) or

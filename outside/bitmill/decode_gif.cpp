@@ -74,7 +74,8 @@ DecodeStatus ReadFirstFrame(GifFileType* gif,
             else
                 fill = gif->SBackGroundColor < colors ? gif->SBackGroundColor : 0;
         }
-        DecodeStatus status = target->Begin(width, height, 8, colors);
+        // The decoder holds one line of the frame.
+        DecodeStatus status = target->Begin(width, height, 8, colors, uint64_t(frame.Width));
         if (status != DecodeStatus::kOk)
             return status;
         picture->fullWidth = width;

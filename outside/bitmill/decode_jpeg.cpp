@@ -125,7 +125,7 @@ DecodeStatus DecodeInto(const EncodedData& data,
         info.dct_method = JDCT_ISLOW;
         jpeg_start_decompress(&info);
         int width = int(info.output_width), height = int(info.output_height);
-        status = target->Begin(width, height, 24, 0);
+        status = target->Begin(width, height, 24, 0, cmyk ? uint64_t(width) * 4 * kBandRows : 0);
         if (status != DecodeStatus::kOk)
             goto done;
         status = DecodeStatus::kRefused;

@@ -79,18 +79,25 @@ DecodeStatus DecodeInto(const EncodedData& data,
         int colorType = png_get_color_type(png, pngInfo);
         bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, pngInfo, PNG_INFO_tRNS);
         bool interlaced = png_get_interlace_type(png, pngInfo) != PNG_INTERLACE_NONE;
+        size_t pixelBytes = alpha ? 4 : 3;
+        // Every row buffer is judged against the budget before there is
+        // any: libpng's two rows (the row read and the one before it, each
+        // as wide as the larger of the file's pixels and the transformed
+        // ones) and the two of the decoder.
+        uint64_t fileBits = uint64_t(png_get_channels(png, pngInfo)) * png_get_bit_depth(png, pngInfo);
+        uint64_t libpngRow = uint64_t(width) * (fileBits > pixelBytes * 8 ? (fileBits + 7) / 8 : pixelBytes) + 64;
+        uint64_t rows = 2 * libpngRow + uint64_t(width) * (pixelBytes + 3);
+        status = target->Begin(width, height, 24, 0, rows);
+        if (status != DecodeStatus::kOk)
+            goto done;
+        status = DecodeStatus::kRefused;
         png_set_expand(png);
         png_set_scale_16(png);
         png_set_gray_to_rgb(png);
         png_set_bgr(png);
         png_read_update_info(png, pngInfo);
-        size_t pixelBytes = alpha ? 4 : 3;
         if (png_get_rowbytes(png, pngInfo) != size_t(width) * pixelBytes)
             goto done;
-        status = target->Begin(width, height, 24, 0);
-        if (status != DecodeStatus::kOk)
-            goto done;
-        status = DecodeStatus::kRefused;
         // Rows with alpha, and the rows of interlace passes, come through one
         // row of the file's own; alpha is composed here, in the file's own
         // colour space, as other viewers do. Passes are placed pixel by

@@ -38,11 +38,16 @@ bool Poller::GoOn() {
     return !stopped_;
 }
 
-DecodeStatus NewPictureBlock(int64_t width, int64_t height, int bitCount, int colorCount, void** block) {
+DecodeStatus NewPictureBlock(int64_t width,
+                             int64_t height,
+                             int bitCount,
+                             int colorCount,
+                             void** block,
+                             uint64_t decoderBytes) {
     *block = nullptr;
-    if (!SizeWithinLimits(width, height, bitCount) ||
+    if (!SizeWithinLimits(width, height, bitCount) || decoderBytes > kDecodeBudgetBytes ||
         uint64_t(RowStride(width, bitCount)) * uint64_t(height) + sizeof(BmifHeader) + uint64_t(colorCount) * 4 >
-            kDecodeBudgetBytes)
+            kDecodeBudgetBytes - decoderBytes)
         return DecodeStatus::kRefused;
     // The pixels are not cleared: every decoder writes all its rows, and
     // clearing a large picture up front would keep the polled callback

@@ -230,12 +230,20 @@ DecodeStatus ReadDirect(TIFF* tiff,
                         const DecodeOptions& options,
                         PictureTarget* target,
                         DecodedPicture* picture) {
-    DecodeStatus status = target->Begin(width, height, layout.palette ? 8 : 24, layout.palette ? 256 : 0);
+    size_t pixelBytes = size_t(layout.samples) * size_t(layout.bits / 8);
+    // The decoder holds one stored line, or a tile and a row of it converted.
+    uint32_t tileWidth = 0, tileHeight = 0;
+    uint64_t rows = uint64_t(width) * pixelBytes;
+    if (TIFFIsTiled(tiff)) {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
+        rows = TIFFTileSize64(tiff) + uint64_t(tileWidth) * 3;
+    }
+    DecodeStatus status = target->Begin(width, height, layout.palette ? 8 : 24, layout.palette ? 256 : 0, rows);
     if (status != DecodeStatus::kOk)
         return status;
     if (layout.palette && !CopyColorMap(tiff, target))
         return DecodeStatus::kRefused;
-    size_t pixelBytes = size_t(layout.samples) * size_t(layout.bits / 8);
     if (!TIFFIsTiled(tiff)) {
         if (TIFFScanlineSize64(tiff) != uint64_t(width) * pixelBytes)
             return DecodeStatus::kRefused;
@@ -259,9 +267,6 @@ DecodeStatus ReadDirect(TIFF* tiff,
         free(line);
         return status;
     }
-    uint32_t tileWidth = 0, tileHeight = 0;
-    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
-    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileHeight);
     if (tileWidth == 0 || tileHeight == 0 || TIFFTileSize64(tiff) != uint64_t(tileWidth) * tileHeight * pixelBytes ||
         layout.palette)
         return DecodeStatus::kRefused;
@@ -307,8 +312,8 @@ DecodeStatus ReadThroughRgba(TIFF* tiff, const DecodeOptions& options, PictureTa
     uint32_t* band = nullptr;
     int bandRows = kMinBandRows;
     if (SizeWithinLimits(image.width, image.height, 24)) {
-        status = target->Begin(width, height, 24, 0);
         bandRows = BandRowsOf(tiff, height);
+        status = target->Begin(width, height, 24, 0, uint64_t(width) * 4 * uint64_t(bandRows));
         band = status == DecodeStatus::kOk ? static_cast<uint32_t*>(malloc(size_t(width) * 4 * size_t(bandRows)))
                                            : nullptr;
         // A band too large for the memory left refuses the picture, as a

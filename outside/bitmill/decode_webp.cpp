@@ -92,10 +92,15 @@ DecodeStatus DecodeInto(const EncodedData& data,
         config.options.scaled_height = height;
     }
     bool alpha = config.input.has_alpha != 0;
-    DecodeStatus status = target->Begin(width, height, 24, 0);
+    // Without alpha a picture kept whole is written straight into its
+    // block; otherwise libwebp writes into a buffer of the decoder's.
+    bool direct = !alpha && target->KeepsWhole(width, height);
+    size_t pixelBytes = alpha ? 4 : 3;
+    uint64_t bufferBytes = direct ? 0 : uint64_t(width) * pixelBytes * uint64_t(height);
+    DecodeStatus status = target->Begin(width, height, 24, 0, bufferBytes);
     if (status != DecodeStatus::kOk)
         return status;
-    uint8_t* whole = alpha ? nullptr : target->WholePixels();
+    uint8_t* whole = direct ? target->WholePixels() : nullptr;
     uint8_t* buffer = nullptr;
     if (whole) {
         // The block's rows are bottom-up: the decoder writes them flipped.
@@ -105,10 +110,7 @@ DecodeStatus DecodeInto(const EncodedData& data,
         config.output.u.RGBA.size = RowStride(width, 24) * size_t(height);
         config.options.flip = 1;
     } else {
-        size_t pixelBytes = alpha ? 4 : 3;
-        size_t bytes = size_t(width) * pixelBytes * size_t(height);
-        if (uint64_t(width) * pixelBytes * uint64_t(height) > kDecodeBudgetBytes)
-            return DecodeStatus::kRefused;
+        size_t bytes = size_t(bufferBytes);
         buffer = static_cast<uint8_t*>(malloc(bytes));
         if (!buffer)
             return size_t(width) * size_t(height) > (4u << 20) ? DecodeStatus::kRefused : DecodeStatus::kNoMemory;

@@ -72,7 +72,7 @@ DecodeStatus CopyIntoTarget(IWICBitmapSource* source,
                             const DecodeOptions& options,
                             PictureTarget* target,
                             DecodedPicture* picture) {
-    DecodeStatus status = target->Begin(width, height, 24, 0);
+    DecodeStatus status = target->Begin(width, height, 24, 0, uint64_t(width) * 4 * kBandRows);
     if (status != DecodeStatus::kOk)
         return status;
     UINT stride = width * 4;

@@ -39,25 +39,31 @@ PictureTarget::~PictureTarget() {
     free(bgr_);
 }
 
-DecodeStatus PictureTarget::Begin(int64_t width, int64_t height, int bitCount, int colorCount) {
+DecodeStatus PictureTarget::Begin(int64_t width, int64_t height, int bitCount, int colorCount, uint64_t decoderBytes) {
     if (block_ || reducing_ || (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24) ||
-        !SizeWithinLimits(width, height, bitCount))
+        !SizeWithinLimits(width, height, bitCount) || decoderBytes > kDecodeBudgetBytes)
         return DecodeStatus::kRefused;
     width_ = int(width);
     height_ = int(height);
     bitCount_ = bitCount;
     colorCount_ = bitCount <= 8 ? colorCount : 0;
     ReducedSizeOf(options_, width_, height_, &finalWidth_, &finalHeight_);
-    bool reduces = finalWidth_ <= width_ && finalHeight_ <= height_ && (finalWidth_ < width_ || finalHeight_ < height_);
-    if (!reduces) {
+    if (KeepsWhole(width, height)) {
         // The whole picture is kept (and enlarged at the end where an exact
         // size larger than the picture was asked).
-        DecodeStatus status = NewPictureBlock(width_, height_, bitCount, colorCount_, &block_);
+        DecodeStatus status = NewPictureBlock(width_, height_, bitCount, colorCount_, &block_, decoderBytes);
         if (status == DecodeStatus::kOk)
             colorTable_ = ColorTableOf(block_);
         return status;
     }
-    rowBytes_ = (size_t(width_) * size_t(bitCount) + 7) / 8;
+    // The open rows, a palette row expanded and the reduction's tables: a
+    // picture of a few rows of huge width needs them large.
+    uint64_t rowBytes = (uint64_t(width_) * uint64_t(bitCount) + 7) / 8;
+    uint64_t held = rowBytes * kOpenRows + (bitCount <= 8 ? uint64_t(width_) * 3 : 0) +
+                    AreaReducer::BytesFor(width_, finalWidth_, finalHeight_);
+    if (held + decoderBytes > kDecodeBudgetBytes)
+        return DecodeStatus::kRefused;
+    rowBytes_ = size_t(rowBytes);
     rows_ = static_cast<uint8_t*>(malloc(rowBytes_ * kOpenRows));
     if (bitCount <= 8)
         bgr_ = static_cast<uint8_t*>(malloc(size_t(width_) * 3));
@@ -95,6 +101,12 @@ void PictureTarget::RowDone(int y) {
         }
     }
     reducer_.AddRow(y, bgr_);
+}
+
+bool PictureTarget::KeepsWhole(int64_t width, int64_t height) const {
+    int finalWidth, finalHeight;
+    ReducedSizeOf(options_, int(width), int(height), &finalWidth, &finalHeight);
+    return !(finalWidth <= width && finalHeight <= height && (finalWidth < width || finalHeight < height));
 }
 
 uint8_t* PictureTarget::WholePixels() {

@@ -20,10 +20,13 @@ class PictureTarget {
 
     // The size and depth the decoder delivers: 24 bits, or 1, 4 or 8 bits
     // with colorCount palette entries (set through ColorTable before any
-    // row).
-    // kRefused beyond the limits and the memory budget, kNoMemory when a
-    // small block cannot be had.
-    DecodeStatus Begin(int64_t width, int64_t height, int bitCount, int colorCount);
+    // row). decoderBytes: what the decoder and its codec will hold beside
+    // the target for this picture (their row buffers), allocated only after
+    // Begin answered kOk.
+    // kRefused beyond the limits and when the target's buffers and the
+    // decoder's would exceed the memory budget, kNoMemory when a small block
+    // cannot be had.
+    DecodeStatus Begin(int64_t width, int64_t height, int bitCount, int colorCount, uint64_t decoderBytes = 0);
 
     // The colour table of a palette picture, 4 bytes an entry.
     uint8_t* ColorTable() { return colorTable_; }
@@ -37,6 +40,10 @@ class PictureTarget {
 
     // Row y of an 8-bit picture all of colour index.
     void FillRow(int y, uint8_t index);
+
+    // Whether Begin with this size keeps the whole picture rather than
+    // reducing it as the rows come.
+    bool KeepsWhole(int64_t width, int64_t height) const;
 
     // When the target keeps the whole picture (no reduction), its pixels:
     // rows bottom-up, RowStride bytes apart, which a decoder may write all

@@ -3,12 +3,14 @@
 
 Makes each of these in a folder of its own: a progressive JPEG declaring
 16384 x 16384 (a few KB), the same with 2,000 empty scans, an interlaced RGBA
-PNG of 16384 x 16384 whose data is a deflate bomb (about 1 MB), a GIF whose
-screen is 16384 x 16384, an RLE8 BMP of 16384 x 16384 (64 bytes) and a 1 GB
-file that is no picture; then times `likeness-cli search` over each folder and
-prints its peak memory, for the native build and, with --win32, the Windows
-build under Wine (beside a search over an empty folder, the program's own
-share).
+PNG of 16384 x 16384 whose data is a deflate bomb (about 1 MB), 16-bit RGBA
+PNGs of 16384 x 16383 (about 2 MB, plain and interlaced), a PNG of 2^28 x 1
+(782 KB), a 16-bit deflate TIFF of 16384 x 16383 (1.5 MB), a GIF whose
+screen is 16384 x 16384, a GIF of 5,000 frames of 1000 x 1000 (8.6 MB), an
+RLE8 BMP of 16384 x 16384 (64 bytes) and a 1 GB file that is no picture; then
+times `likeness-cli search` over each folder and prints its peak memory, for
+the native build and, with --win32, the Windows build under Wine (beside a
+search over an empty folder, the program's own share).
 
 usage: outside/bitmill/bench/bomb_bench.py [--win32]
 """
@@ -59,6 +61,112 @@ def interlaced_png_bomb(side):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", b"".join(compressed)) + chunk(b"IEND", b"")
 
 
+def zero_zlib(total):
+    """A zlib stream of total zero bytes, made fast: one megabyte compressed
+    and flushed to a byte boundary (its dictionary reset) is repeated."""
+    chunk_size = 1 << 20
+
+    def compressed(size):
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        return packer.compress(bytes(size)) + packer.flush(zlib.Z_FULL_FLUSH)
+
+    whole, rest = divmod(total, chunk_size)
+    body = compressed(chunk_size) * whole + (compressed(rest) if rest else b"")
+    adler = (total % 65521) << 16 | 1  # the sum of zeros: a stays 1, b counts them
+    return b"\x78\xda" + body + b"\x03\x00" + struct.pack(">I", adler)
+
+
+def zero_png(width, height, color_type, depth, interlace=0):
+    """A PNG whose pixels are all zero (and so its filter bytes)."""
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}[color_type]
+
+    def data_bytes(columns, rows):
+        return 0 if columns == 0 or rows == 0 else rows * (1 + (columns * channels * depth + 7) // 8)
+
+    if interlace:
+        total = sum(data_bytes((width - x0 + (1 << sx) - 1) >> sx, (height - y0 + (1 << sy) - 1) >> sy)
+                    for sx, sy, x0, y0 in [(3, 3, 0, 0), (3, 3, 4, 0), (2, 3, 0, 4), (2, 2, 2, 0), (1, 2, 0, 2),
+                                           (1, 1, 1, 0), (0, 1, 0, 1)])
+    else:
+        total = data_bytes(width, height)
+    header = struct.pack(">IIBBBBB", width, height, depth, color_type, 0, 0, interlace)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zero_zlib(total)) +
+            chunk(b"IEND", b""))
+
+
+def zero_tiff(width, height, bits, rows_per_strip):
+    """An RGB TIFF of zero pixels, Deflate-compressed strip by strip."""
+    strip_bytes = width * 3 * bits // 8 * rows_per_strip
+    strips = (height + rows_per_strip - 1) // rows_per_strip
+    last_bytes = width * 3 * bits // 8 * (height - (strips - 1) * rows_per_strip)
+    full, last = zero_zlib(strip_bytes), zero_zlib(last_bytes)
+    tags = 11
+    ifd_at = 8
+    bits_at = ifd_at + 2 + 12 * tags + 4
+    offsets_at = bits_at + 6
+    counts_at = offsets_at + 4 * strips
+    data_at = counts_at + 4 * strips
+    offsets = [data_at + i * len(full) for i in range(strips)]
+    counts = [len(full)] * (strips - 1) + [len(last)]
+    entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 3, bits_at), (259, 3, 1, 8), (262, 3, 1, 2),
+               (273, 4, strips, offsets_at), (277, 3, 1, 3), (278, 4, 1, rows_per_strip),
+               (279, 4, strips, counts_at), (284, 3, 1, 1), (317, 3, 1, 1)]
+    ifd = struct.pack("<H", tags)
+    for tag, kind, count, value in entries:
+        ifd += struct.pack("<HHI", tag, kind, count) + (struct.pack("<HH", value, 0) if kind == 3 and count == 1
+                                                        else struct.pack("<I", value))
+    ifd += struct.pack("<I", 0)
+    return (b"II*\x00" + struct.pack("<I", ifd_at) + ifd + struct.pack("<HHH", bits, bits, bits) +
+            struct.pack("<%dI" % strips, *offsets) + struct.pack("<%dI" % strips, *counts) +
+            full * (strips - 1) + last)
+
+
+def gif_lzw(pixels, min_code_size):
+    """The LZW data of a GIF image (the minimum code size byte and the
+    sub-blocks) for a list of pixel indices."""
+    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
+    codes = []
+    table = {}
+    next_code, size = end + 1, min_code_size + 1
+    out_bits = []
+    codes.append((clear, size))
+    prefix = pixels[0]
+    for pixel in pixels[1:]:
+        key = (prefix, pixel)
+        if key in table:
+            prefix = table[key]
+            continue
+        codes.append((prefix, size))
+        if next_code < 4096:
+            table[key] = next_code
+            if next_code == (1 << size) and size < 12:
+                size += 1
+            next_code += 1
+        prefix = pixel
+    codes.append((prefix, size))
+    codes.append((end, size))
+    accumulator, count, data = 0, 0, bytearray()
+    for code, width in codes:
+        accumulator |= code << count
+        count += width
+        while count >= 8:
+            data.append(accumulator & 255)
+            accumulator >>= 8
+            count -= 8
+    if count:
+        data.append(accumulator & 255)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255]) for i in range(0, len(data), 255))
+    return bytes([min_code_size]) + blocks + b"\x00"
+
+
+def gif_frames(side, frames):
+    """A GIF of frames frames of side x side, each of one colour."""
+    image = (b"!\xf9\x04\x00\x0a\x00\x00\x00" + b"," + struct.pack("<HHHH", 0, 0, side, side) + b"\x00" +
+             gif_lzw([0] * (side * side), 2))
+    return (b"GIF89a" + struct.pack("<HH", side, side) + b"\x81\x00\x00" + b"\x20\x40\x60\xff\xff\xff" +
+            b"\x00" * 6 + image * frames + b";")
+
+
 def gif_screen(side):
     return (b"GIF89a" + struct.pack("<HH", side, side) + b"\x80\x00\x00" + b"\x20\x40\x60\xff\xff\xff" + b"," +
             struct.pack("<HHHH", 0, 0, 1, 1) + b"\x00" + b"\x02\x02\x44\x01\x00" + b";")
@@ -77,7 +185,12 @@ def make_bombs():
         "progressive JPEG 16384^2": ("huge.jpg", lambda: progressive_jpeg(SIDE)),
         "JPEG with 2000 scans": ("scans.jpg", lambda: progressive_jpeg(SIDE, 2000)),
         "interlaced RGBA PNG bomb": ("bomb.png", lambda: interlaced_png_bomb(SIDE)),
+        "16-bit RGBA PNG 16384x16383": ("rgba16.png", lambda: zero_png(SIDE, SIDE - 1, 6, 16)),
+        "interlaced 16-bit RGBA PNG": ("rgba16-interlaced.png", lambda: zero_png(SIDE, SIDE - 1, 6, 16, 1)),
+        "PNG 2^28 x 1": ("wide.png", lambda: zero_png(1 << 28, 1, 2, 8)),
+        "16-bit deflate TIFF 16384x16383": ("rgb16.tif", lambda: zero_tiff(SIDE, SIDE - 1, 16, 16)),
         "GIF screen 16384^2": ("screen.gif", lambda: gif_screen(SIDE)),
+        "GIF 5000 frames 1000^2": ("frames.gif", lambda: gif_frames(1000, 5000)),
         "RLE8 BMP 16384^2": ("rle.bmp", lambda: rle8_bmp(SIDE)),
     }
     folders = {}
@@ -118,7 +231,7 @@ def bench(name, cli, wine, folders, source):
         else:
             command = [cli, "search", "--rate", "0", source, folder]
         run = bench_tools.measured(command)
-        print("  %-26s %12d bytes  %6.2f s  peak %7.1f MB  exit %d" % (what, size, run.seconds, run.peak_mb, run.code))
+        print("  %-32s %12d bytes  %6.2f s  peak %7.1f MB  exit %d" % (what, size, run.seconds, run.peak_mb, run.code))
 
 
 def main():

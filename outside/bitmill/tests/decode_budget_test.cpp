@@ -6,8 +6,18 @@
 
 #include "gtest/gtest.h"
 #include "outside/bitmill/bitmill.h"
+#include "outside/bitmill/tests/bomb_files.h"
 #include "outside/bitmill/tests/test_pictures.h"
 #include "testsupport/test_support.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// Under AddressSanitizer every test of the layer fails at any single
+// allocation beyond what one decode may hold, instead of the allocation
+// being made and the test passing on its outcome.
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=300";
+}
+#endif
 
 // Small files that claim huge pictures or endless work: a full decode that
 // would exceed the memory budget of one decode is refused before anything is
@@ -169,6 +179,25 @@ TEST(DecodeBudget, HugeInterlacedPngIsRefusedInFull) {
     ASSERT_TRUE(WriteFileBytes(path, InterlacedPngClaiming(16384)));
     for (bool reduced : {false, true})
         EXPECT_EQ(Load(path, reduced).type, 0) << reduced;
+}
+
+// One row of 768 MB in a file of 780 KB: refused before libpng or the
+// decoder holds a row of it, or the reduction its tables for every column.
+TEST(DecodeBudget, AWidePngIsRefusedBeforeAnyRowIsAllocated) {
+    TempDir dir;
+    std::string path = dir.Child("wide.png");
+    ASSERT_TRUE(WriteFileBytes(path, ZeroPng(1u << 28, 1, 2, 8)));
+    for (bool reduced : {false, true}) {
+        Loaded loaded = Load(path, reduced);
+        EXPECT_EQ(loaded.type, 0) << reduced;
+        EXPECT_EQ(loaded.picture.width, 32) << reduced;
+    }
+    // As wide a picture as a decode's buffers allow still decodes, reduced.
+    ASSERT_TRUE(WriteFileBytes(path, ZeroPng(1u << 22, 2, 2, 8)));
+    Loaded wide = Load(path, true);
+    EXPECT_EQ(wide.type, BITMILL_TYPE_PNG);
+    EXPECT_EQ(wide.width, 1 << 22);
+    EXPECT_EQ(ColorAt(wide.picture, 16, 16), 0u);
 }
 
 TEST(DecodeBudget, LargeFilesAreJudgedByTheirFirstBytes) {
