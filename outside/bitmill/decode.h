@@ -30,6 +30,19 @@ class Poller {
 // room to spare; what would exceed it is refused before it is allocated.
 constexpr uint64_t kDecodeBudgetBytes = uint64_t(256) << 20;
 
+// The work one decode may do, in pixels its codec decodes: a small file that
+// claims a huge picture (deflate or LZW data of a thousand pixels a byte)
+// would keep the codec busy for many seconds, for a picture that is mostly
+// wanted small. A file may give kFreeDecodePixels, and more only where it
+// holds a byte for every kDecodePixelsPerFileByte of them, as pictures of
+// that size do (a padded bomb needs tens of megabytes). At the slowest
+// formats' 25 ns a pixel, the free pixels take under two seconds.
+constexpr uint64_t kFreeDecodePixels = uint64_t(1) << 26;
+constexpr uint64_t kDecodePixelsPerFileByte = 8;
+
+// Whether a codec may decode pixels pixels from a file of fileSize bytes.
+bool DecodeWorkWithinBudget(uint64_t pixels, size_t fileSize);
+
 // A reduced decode that goes through a codec's scaled decode (JPEG DCT
 // scaling) asks it for this many times the reduced size, so that the area
 // reduction after it gives nearly what it gives from the full picture.

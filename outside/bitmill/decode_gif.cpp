@@ -27,8 +27,10 @@ int ReadFromMemory(GifFileType* gif, GifByteType* out, int count) {
     return int(n);
 }
 
-// The first frame into block; reads the records up to its image.
+// The first frame into block; reads the records up to its image and not a
+// byte further, so that the frames after it cost nothing.
 DecodeStatus ReadFirstFrame(GifFileType* gif,
+                            size_t fileSize,
                             const DecodeOptions& options,
                             PictureTarget* target,
                             DecodedPicture* picture) {
@@ -63,6 +65,10 @@ DecodeStatus ReadFirstFrame(GifFileType* gif,
         int width = gif->SWidth > 0 ? gif->SWidth : frame.Width;
         int height = gif->SHeight > 0 ? gif->SHeight : frame.Height;
         if (!SizeWithinLimits(width, height, 8) || !SizeWithinLimits(frame.Width, frame.Height, 8))
+            return DecodeStatus::kRefused;
+        // The screen around the frame costs nothing; the frame's LZW data
+        // may claim far more pixels than the file could hold otherwise.
+        if (!DecodeWorkWithinBudget(uint64_t(frame.Width) * uint64_t(frame.Height), fileSize))
             return DecodeStatus::kRefused;
         // One more entry shows the background where the frame leaves the
         // screen uncovered, unless the transparent colour serves.
@@ -143,7 +149,7 @@ DecodeStatus DecodeGif(const EncodedData& data, const DecodeOptions& options, De
     if (!gif)
         return error == D_GIF_ERR_NOT_ENOUGH_MEM ? DecodeStatus::kNoMemory : DecodeStatus::kRefused;
     PictureTarget target(options);
-    DecodeStatus status = ReadFirstFrame(gif, options, &target, picture);
+    DecodeStatus status = ReadFirstFrame(gif, data.size, options, &target, picture);
     DGifCloseFile(gif, &error);
     return status == DecodeStatus::kOk ? target.Finish(picture) : status;
 }

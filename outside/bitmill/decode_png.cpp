@@ -66,7 +66,7 @@ DecodeStatus DecodeInto(const EncodedData& data,
     png_read_info(png, pngInfo);
     {
         png_uint_32 width = png_get_image_width(png, pngInfo), height = png_get_image_height(png, pngInfo);
-        if (!SizeWithinLimits(width, height, 24))
+        if (!SizeWithinLimits(width, height, 24) || !DecodeWorkWithinBudget(uint64_t(width) * height, data.size))
             goto done;
         picture->fullWidth = int(width);
         picture->fullHeight = int(height);

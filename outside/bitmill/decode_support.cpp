@@ -83,6 +83,10 @@ bool ComposeRow(const uint8_t* source, int width, bool rgbaOrder, const uint8_t*
     return transparent;
 }
 
+bool DecodeWorkWithinBudget(uint64_t pixels, size_t fileSize) {
+    return pixels <= kFreeDecodePixels || pixels / kDecodePixelsPerFileByte <= uint64_t(fileSize);
+}
+
 void ScaledDecodeMinimum(const DecodeOptions& options, int* minWidth, int* minHeight) {
     *minWidth = *minHeight = 0;
     if (options.reduceWidth <= 0 || options.reduceHeight <= 0)

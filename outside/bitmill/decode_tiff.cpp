@@ -360,10 +360,14 @@ DecodeStatus ReadThroughRgba(TIFF* tiff, const DecodeOptions& options, PictureTa
     return status;
 }
 
-DecodeStatus ReadPicture(TIFF* tiff, const DecodeOptions& options, PictureTarget* target, DecodedPicture* picture) {
+DecodeStatus ReadPicture(TIFF* tiff,
+                         size_t fileSize,
+                         const DecodeOptions& options,
+                         PictureTarget* target,
+                         DecodedPicture* picture) {
     uint32_t width = 0, height = 0;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
-        !SizeWithinLimits(width, height, 24))
+        !SizeWithinLimits(width, height, 24) || !DecodeWorkWithinBudget(uint64_t(width) * height, fileSize))
         return DecodeStatus::kRefused;
     picture->fullWidth = int(width);
     picture->fullHeight = int(height);
@@ -392,7 +396,7 @@ DecodeStatus DecodeTiff(const EncodedData& data, const DecodeOptions& options, D
     if (!tiff)
         return DecodeStatus::kRefused;
     PictureTarget target(options);
-    DecodeStatus status = ReadPicture(tiff, options, &target, picture);
+    DecodeStatus status = ReadPicture(tiff, data.size, options, &target, picture);
     TIFFClose(tiff);
     return status == DecodeStatus::kOk ? target.Finish(picture) : status;
 }

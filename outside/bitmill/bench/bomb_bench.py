@@ -4,10 +4,14 @@
 Makes each of these in a folder of its own: a progressive JPEG declaring
 16384 x 16384 (a few KB), the same with 2,000 empty scans, an interlaced RGBA
 PNG of 16384 x 16384 whose data is a deflate bomb (about 1 MB), 16-bit RGBA
-PNGs of 16384 x 16383 (about 2 MB, plain and interlaced), a PNG of 2^28 x 1
-(782 KB), a 16-bit deflate TIFF of 16384 x 16383 (1.5 MB), a GIF whose
-screen is 16384 x 16384, a GIF of 5,000 frames of 1000 x 1000 (8.6 MB), an
-RLE8 BMP of 16384 x 16384 (64 bytes) and a 1 GB file that is no picture; then
+PNGs of 16384 x 16383 (about 2 MB, plain and interlaced) and of 8192 x 8192
+(as much work as a small file may ask for), a PNG of 2^28 x 1 (782 KB), a
+16-bit deflate TIFF of 16384 x 16383 (1.5 MB), a GIF whose screen is 16384 x
+16384, GIFs of one 16384 x 16384 and one 8192 x 8192 frame of LZW data at its
+best, a GIF of 5,000 frames of 1000 x 1000 (8.6 MB), a lossy WebP and a
+JPEG of 11000 x 11000 of one colour (as large as ImageMagick's limits let it
+write them), RLE8 BMPs of 16384 x 16384
+(64 bytes, and in runs of 255 pixels) and a 1 GB file that is no picture; then
 times `likeness-cli search` over each folder and prints its peak memory, for
 the native build and, with --win32, the Windows build under Wine (beside a
 search over an empty folder, the program's own share).
@@ -167,6 +171,70 @@ def gif_frames(side, frames):
             b"\x00" * 6 + image * frames + b";")
 
 
+def gif_constant_lzw(pixels):
+    """The LZW data (minimum code size 2) of pixels pixels of index 0, as an
+    encoder writes them: each code one longer run of zeros than the last,
+    the table cleared when full."""
+    clear, end = 4, 5
+    codes = []
+    left = pixels
+    size = 3
+    while left:
+        codes.append((clear, size))
+        size, next_code, run = 3, end + 1, 1
+        while left:
+            take = min(run, left)
+            # A run shorter than the table's longest, at the end: its own code.
+            codes.append((0 if take == 1 else end + take - 1, size))
+            left -= take
+            if next_code == 4096:
+                break
+            if next_code == (1 << size) and size < 12:
+                size += 1
+            next_code += 1
+            run += 1
+    codes.append((end, size))
+    accumulator, count, data = 0, 0, bytearray()
+    for code, width in codes:
+        accumulator |= code << count
+        count += width
+        while count >= 8:
+            data.append(accumulator & 255)
+            accumulator >>= 8
+            count -= 8
+    if count:
+        data.append(accumulator & 255)
+    return b"\x02" + b"".join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255])
+                             for i in range(0, len(data), 255)) + b"\x00"
+
+
+def gif_frame_bomb(side):
+    """A GIF of one side x side frame of one colour: LZW at its best."""
+    return (b"GIF89a" + struct.pack("<HH", side, side) + b"\x81\x00\x00" + b"\x20\x40\x60\xff\xff\xff" +
+            b"\x00" * 6 + b"," + struct.pack("<HHHH", 0, 0, side, side) + b"\x00" + gif_constant_lzw(side * side) +
+            b";")
+
+
+def rle8_runs_bmp(side):
+    """An RLE8 BMP of side x side written in runs of 255 pixels."""
+    row = b"\xff\x01" * (side // 255) + (bytes([side % 255, 1]) if side % 255 else b"") + b"\x00\x00"
+    pixels = row * side + b"\x00\x01"
+    palette = b"\x60\x40\x20\x00\xff\xff\xff\x00"
+    info = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 8, 1, len(pixels), 0, 0, 2, 0)
+    offset = 14 + len(info) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels
+
+
+def made_by_imagemagick(side, extension):
+    """A picture of one colour of side x side, as ImageMagick writes it."""
+    path = os.path.join(WORK, "flat." + extension)
+    subprocess.run(["convert", "-size", "%dx%d" % (side, side), "xc:#203040", "-quality", "50", path], check=True)
+    with open(path, "rb") as made:
+        data = made.read()
+    os.remove(path)
+    return data
+
+
 def gif_screen(side):
     return (b"GIF89a" + struct.pack("<HH", side, side) + b"\x80\x00\x00" + b"\x20\x40\x60\xff\xff\xff" + b"," +
             struct.pack("<HHHH", 0, 0, 1, 1) + b"\x00" + b"\x02\x02\x44\x01\x00" + b";")
@@ -186,12 +254,18 @@ def make_bombs():
         "JPEG with 2000 scans": ("scans.jpg", lambda: progressive_jpeg(SIDE, 2000)),
         "interlaced RGBA PNG bomb": ("bomb.png", lambda: interlaced_png_bomb(SIDE)),
         "16-bit RGBA PNG 16384x16383": ("rgba16.png", lambda: zero_png(SIDE, SIDE - 1, 6, 16)),
+        "16-bit RGBA PNG 8192^2": ("rgba16-8k.png", lambda: zero_png(SIDE // 2, SIDE // 2, 6, 16)),
         "interlaced 16-bit RGBA PNG": ("rgba16-interlaced.png", lambda: zero_png(SIDE, SIDE - 1, 6, 16, 1)),
         "PNG 2^28 x 1": ("wide.png", lambda: zero_png(1 << 28, 1, 2, 8)),
         "16-bit deflate TIFF 16384x16383": ("rgb16.tif", lambda: zero_tiff(SIDE, SIDE - 1, 16, 16)),
         "GIF screen 16384^2": ("screen.gif", lambda: gif_screen(SIDE)),
         "GIF 5000 frames 1000^2": ("frames.gif", lambda: gif_frames(1000, 5000)),
+        "GIF frame 16384^2": ("frame.gif", lambda: gif_frame_bomb(SIDE)),
+        "GIF frame 8192^2": ("frame-8k.gif", lambda: gif_frame_bomb(SIDE // 2)),
+        "lossy WebP 11000^2, one colour": ("flat.webp", lambda: made_by_imagemagick(11000, "webp")),
+        "JPEG 11000^2, one colour": ("flat.jpg", lambda: made_by_imagemagick(11000, "jpg")),
         "RLE8 BMP 16384^2": ("rle.bmp", lambda: rle8_bmp(SIDE)),
+        "RLE8 BMP 16384^2 in runs": ("runs.bmp", lambda: rle8_runs_bmp(SIDE)),
     }
     folders = {}
     for name, (file_name, make) in bombs.items():
@@ -199,8 +273,9 @@ def make_bombs():
         path = os.path.join(folder, file_name)
         if not os.path.exists(path):
             os.makedirs(folder, exist_ok=True)
+            data = make()
             with open(path, "wb") as out:
-                out.write(make())
+                out.write(data)
         folders[name] = (folder, os.path.getsize(path))
     folder = os.path.join(WORK, "not-a-picture")
     path = os.path.join(folder, "big.jpg")

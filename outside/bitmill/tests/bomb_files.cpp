@@ -43,6 +43,47 @@ std::string Chunk(const char* kind, const std::string& data) {
     return chunk;
 }
 
+// GIF LZW data (minimum code size 2) of count pixels of index 0, in
+// sub-blocks: as an encoder writes them, each code one longer run of zeros
+// than the last, the table cleared when full.
+std::string ConstantLzw(uint64_t count) {
+    const uint32_t kClear = 4, kEnd = 5;
+    std::string data;
+    uint64_t bits = 0;
+    int used = 0;
+    auto put = [&](uint32_t code, int size) {
+        bits |= uint64_t(code) << used;
+        for (used += size; used >= 8; used -= 8, bits >>= 8)
+            data.push_back(char(bits & 255));
+    };
+    int size = 3;
+    for (uint64_t left = count; left > 0;) {
+        put(kClear, size);
+        size = 3;
+        uint32_t next = kEnd + 1;
+        for (uint64_t run = 1; left > 0; ++run) {
+            uint64_t take = run < left ? run : left;
+            put(take == 1 ? 0 : uint32_t(kEnd + take - 1), size);
+            left -= take;
+            if (next == 4096)
+                break;
+            if (next == (1u << size) && size < 12)
+                ++size;
+            ++next;
+        }
+    }
+    put(kEnd, size);
+    if (used > 0)
+        data.push_back(char(bits & 255));
+    std::string blocks(1, '\2');
+    for (size_t at = 0; at < data.size(); at += 255) {
+        size_t n = data.size() - at < 255 ? data.size() - at : 255;
+        blocks += char(n);
+        blocks += data.substr(at, n);
+    }
+    return blocks + std::string(1, '\0');
+}
+
 }  // namespace
 
 std::string ZeroZlib(uint64_t count) {
@@ -128,4 +169,25 @@ std::string ZeroTiff(uint32_t width, uint32_t height, int bits, uint32_t rowsPer
     for (uint32_t i = 0; i + 1 < strips; ++i)
         file += full;
     return file + last;
+}
+
+std::string ConstantGif(uint32_t width, uint32_t height, int frames) {
+    std::string file = "GIF89a";
+    PutLittle(&file, width, 2);
+    PutLittle(&file, height, 2);
+    file += std::string("\x81\x00\x00", 3);  // a table of four colours
+    file += std::string("\x20\x40\x60\xFF\xFF\xFF\x00\x00\x00\x00\x00\x00", 12);
+    std::string descriptor = ",";
+    PutLittle(&descriptor, 0, 4);
+    PutLittle(&descriptor, width, 2);
+    PutLittle(&descriptor, height, 2);
+    descriptor += '\0';
+    std::string lzw = ConstantLzw(uint64_t(width) * height);
+    for (int i = 0; i < frames; ++i)
+        file += descriptor + lzw;
+    return file + ";";
+}
+
+size_t ConstantGifFrameBytes(uint32_t width, uint32_t height) {
+    return 10 + ConstantLzw(uint64_t(width) * height).size();
 }

@@ -200,6 +200,43 @@ TEST(DecodeBudget, AWidePngIsRefusedBeforeAnyRowIsAllocated) {
     EXPECT_EQ(ColorAt(wide.picture, 16, 16), 0u);
 }
 
+// Files of a few megabytes whose data claims 2^28 pixels would keep the
+// codec busy for seconds: refused before it starts. A file as small whose
+// picture is not that large still decodes.
+TEST(DecodeBudget, SmallFilesClaimingMuchMoreWorkThanTheyHoldAreRefused) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case bombs[] = {
+        {"rgba16.png", ZeroPng(16384, 16383, 6, 16)},
+        {"interlaced.png", ZeroPng(16384, 16383, 6, 16, true)},
+        {"rgb16.tif", ZeroTiff(16384, 16383, 16, 16)},
+        {"frame.gif", ConstantGif(16384, 16384, 1)},
+    };
+    for (const Case& bomb : bombs) {
+        std::string path = dir.Child(bomb.name);
+        ASSERT_LT(bomb.bytes.size(), 3u << 20) << bomb.name;
+        ASSERT_TRUE(WriteFileBytes(path, bomb.bytes));
+        Loaded loaded = Load(path, true);
+        EXPECT_EQ(loaded.type, 0) << bomb.name;
+        EXPECT_EQ(loaded.picture.width, 32) << bomb.name;
+    }
+    const Case pictures[] = {
+        {"rgba16.png", ZeroPng(2048, 2048, 6, 16)},
+        {"rgb16.tif", ZeroTiff(2048, 2048, 16, 16)},
+        {"frame.gif", ConstantGif(2048, 2048, 1)},
+    };
+    for (const Case& picture : pictures) {
+        std::string path = dir.Child(picture.name);
+        ASSERT_TRUE(WriteFileBytes(path, picture.bytes));
+        Loaded loaded = Load(path, true);
+        EXPECT_NE(loaded.type, 0) << picture.name;
+        EXPECT_EQ(loaded.width, 2048) << picture.name;
+    }
+}
+
 TEST(DecodeBudget, LargeFilesAreJudgedByTheirFirstBytes) {
     TempDir dir;
     // A gigabyte that is no picture, and one that starts like a JPEG: both
