@@ -237,6 +237,25 @@ TEST(DecodeBudget, SmallFilesClaimingMuchMoreWorkThanTheyHoldAreRefused) {
     }
 }
 
+// Only the first frame of a GIF is read: thousands of frames cost no more
+// than one, and frames after the first may be damaged.
+TEST(DecodeBudget, FramesAfterTheFirstAreNeverRead) {
+    TempDir dir;
+    std::string path = dir.Child("frames.gif");
+    std::string frames = ConstantGif(200, 100, 5000);
+    ASSERT_TRUE(WriteFileBytes(path, frames));
+    for (bool reduced : {false, true}) {
+        Loaded loaded = Load(path, reduced);
+        EXPECT_EQ(loaded.type, BITMILL_TYPE_GIF) << reduced;
+        EXPECT_EQ(ColorAt(loaded.picture, 1, 1), 0x204060u) << reduced;
+    }
+    // Cut in the middle of the second frame's data.
+    std::string cut = ConstantGif(200, 100, 2);
+    cut.resize(cut.size() - ConstantGifFrameBytes(200, 100) / 2);
+    ASSERT_TRUE(WriteFileBytes(path, cut));
+    EXPECT_EQ(Load(path, false).type, BITMILL_TYPE_GIF);
+}
+
 TEST(DecodeBudget, LargeFilesAreJudgedByTheirFirstBytes) {
     TempDir dir;
     // A gigabyte that is no picture, and one that starts like a JPEG: both
