@@ -50,6 +50,13 @@ const Fixture kFixtures[] = {
 // on Windows (Wine has none), libheif natively where it is installed, which
 // the filter text tells. Such fixtures are skipped where there is no codec;
 // every other format decodes with the same libraries in both builds.
+//
+// Under Wine 8, a test program in which WIC searched its codecs in vain (the
+// HEIF and AVIF cases) now and then dies of a segmentation fault in Wine
+// itself on its way out, after the case has run and printed its result: 4
+// of 700 runs of the HEIF case, 14 at a time. It is Wine's: the WebP cases,
+// through libwebp and the layer's own code, ran 2,000 times in processes of
+// their own and 9,600 times within one, under the same load, without a fault.
 bool SystemDecodes(int type) {
     if (type == BITMILL_TYPE_HEIF || type == BITMILL_TYPE_AVIF) {
 #ifdef _WIN32
