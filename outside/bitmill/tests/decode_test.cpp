@@ -55,7 +55,7 @@ const Fixture kFixtures[] = {
 // HEIF and AVIF cases) now and then dies of a segmentation fault in Wine
 // itself on its way out, after the case has run and printed its result: 4
 // of 700 runs of the HEIF case, 14 at a time. It is Wine's: the WebP cases,
-// through libwebp and the layer's own code, ran 2,000 times in processes of
+// through libwebp and the layer's own code, ran 1,000 times in processes of
 // their own and 9,600 times within one, under the same load, without a fault.
 bool SystemDecodes(int type) {
     if (type == BITMILL_TYPE_HEIF || type == BITMILL_TYPE_AVIF) {
