@@ -135,6 +135,19 @@ TEST(Search, SourceFailuresAndEmptyFolders) {
     }
 }
 
+TEST(Search, AnEmptyFolderStringNamesNoFolder) {
+    PictureFolder folder;
+    // The source's signatures cached first: the run below decodes nothing.
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 0.0, 0, 0, 4));
+    ResetRecord();
+    // Stopping at the first callback shows any listing at all (the root of
+    // the file system, which "" + "/*.*" names).
+    Record().callsBeforeStop = 0;
+    EXPECT_EQ(1, Search(folder.source, "", 1, 0.0, 5, 1, 4));
+    EXPECT_EQ(0, Record().calls);
+    EXPECT_TRUE(Record().hits.empty());
+}
+
 TEST(Search, CacheFilesAndMarkersAreNoCandidates) {
     TempDir source;
     WriteFileBytes(source.Child("s.bmp"), QuartersBmp(32, 32));

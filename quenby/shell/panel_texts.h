@@ -19,6 +19,8 @@ constexpr UiText kSearchingText = {"During the image search", "画像検索中"}
 constexpr UiText kSearchDoneText = {"Image search completion", "画像検索終了"};
 constexpr UiText kSearchCancelledText = {"Cancel to execute Command .", "コマンドの実行をキャンセルしました。"};
 constexpr UiText kChooserTitle = {"Reference", "参照フォルダ"};
+constexpr UiText kChooseFolderText = {"Choose the folder to search with Reference.",
+                                      "「参照」で探す場所を選んでください。"};
 constexpr UiText kSourceTabText = {"Source image", "検索元画像"};
 constexpr UiText kSearchAllTabText = {"Search All images", "すべての画像検索"};
 constexpr UiText kImageSearchText = {"Image search", "画像検索"};

@@ -92,7 +92,7 @@ int QUENBY_CALL OnGroup(const char* referencePath, int count, LikenessMatch* ite
     return stored;
 }
 
-void RunSearch() {
+void RunSearch(const char* folder) {
     char text[1024] = "";
     GetWindowTextUtf8(GetDlgItem(gRun.panel, kRateField), text, sizeof(text));
     int rate = RateFromFieldText(text);
@@ -102,8 +102,6 @@ void RunSearch() {
     gRun.nextCount = NextCountFromFieldText(text, gRun.nextCount);
     WriteFieldNumber(kNextCountField, gRun.nextCount);
 
-    char folder[1024] = "";
-    GetDlgItemTextA(gRun.panel, kFolderField, folder, sizeof(folder));
     int subfolders = IsChecked(kSubfoldersCheck);
     int rotations = IsChecked(kRotationCheck);
     gRun.mode = IsChecked(kPowerCheck) ? LikenessModePower : LikenessModeNormal;
@@ -187,7 +185,15 @@ void StartOrStopSearch(HWND panel) {
         // messages through: it would clear the list under the command.
         return;
     }
-    RunSearch();
+    char folder[1024] = "";
+    GetDlgItemTextA(panel, kFolderField, folder, sizeof(folder));
+    if (!folder[0]) {
+        // No folder is no search (the engine finds nothing in it): the user
+        // is told where the folder comes from.
+        ShowStatusText(Pick(kChooseFolderText));
+        return;
+    }
+    RunSearch(folder);
     if (gRun.closeWhenDone) {
         HWND mainWindow = gRun.closeWhenDone;
         gRun.closeWhenDone = nullptr;

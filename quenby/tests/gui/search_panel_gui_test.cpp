@@ -101,6 +101,35 @@ TEST_F(SearchPanelTest, StartListsTheHits) {
     gui::SaveScreenshot(mainWindow, "after");
 }
 
+TEST_F(SearchPanelTest, WithoutAFolderStartAsksForOneOnBothTabs) {
+    const struct {
+        const char* language;
+        const char* start;
+        const char* asked;
+    } cases[] = {
+        {"False", "Start", "Choose the folder to search with Reference."},
+        {"True", "検索開始", "「参照」で探す場所を選んでください。"},
+    };
+    for (const auto& c : cases) {
+        for (int tab : {0, 1}) {
+            // No source picture: no folder either.
+            gui::Program program;
+            mainWindow = gui::StartQuenby(program, {"launch", "", c.language});
+            ASSERT_NE(nullptr, mainWindow) << c.language << " tab " << tab;
+            panel = gui::SearchPanelOf(mainWindow);
+            ASSERT_EQ("", TextOf(gui::kFolderFieldId));
+            ClickTab(tab);
+            ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(Control(gui::kStartStopId), 10, 5)));
+            EXPECT_TRUE(WaitForStatus(c.asked, 10000))
+                << c.language << " tab " << tab << ": " << TextOf(gui::kStatusLineId);
+            EXPECT_EQ(c.start, TextOf(gui::kStartStopId));
+            EXPECT_EQ("0 / 0", TextOf(gui::kProgressTextId));
+            gui::SaveScreenshot(mainWindow, "no-folder-" + std::string(c.language) + "-tab" + std::to_string(tab));
+            ASSERT_TRUE(program.CloseWindowAndWait(mainWindow));
+        }
+    }
+}
+
 TEST_F(SearchPanelTest, NumberFieldsAreCheckedAsTheyChange) {
     Launch();
     const struct {
