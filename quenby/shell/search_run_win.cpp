@@ -161,7 +161,7 @@ void InitSearchRun(HWND panel) {
     ShowResultCount(panel, 0);
     SetDlgItemTextUtf8(panel, kRateField, "70");
     WriteFieldNumber(kNextCountField, gRun.nextCount);
-    SetDlgItemTextUtf8(panel, kFolderField, GetStartupValues().searchFolder);
+    SetDlgItemPathText(panel, kFolderField, GetStartupValues().searchFolder);
     CheckDlgButton(panel, kSubfoldersCheck, BST_CHECKED);
     CheckDlgButton(panel, kPowerCheck, gRun.mode == LikenessModePower ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(panel, kRotationCheck, BST_CHECKED);
@@ -186,7 +186,7 @@ void StartOrStopSearch(HWND panel) {
         return;
     }
     char folder[1024] = "";
-    GetDlgItemTextA(panel, kFolderField, folder, sizeof(folder));
+    GetDlgItemPathText(panel, kFolderField, folder, sizeof(folder));
     if (!folder[0]) {
         // No folder is no search (the engine finds nothing in it): the user
         // is told where the folder comes from.
@@ -224,9 +224,9 @@ void CheckNumberField(HWND panel, int id) {
 
 void ChooseSearchFolder(HWND panel) {
     char folder[1024] = "";
-    GetDlgItemTextA(panel, kFolderField, folder, sizeof(folder));
+    GetDlgItemPathText(panel, kFolderField, folder, sizeof(folder));
     if (GetDirNameWithList22(panel, Pick(kChooserTitle), folder, sizeof(folder), 1)) {
-        SetDlgItemTextUtf8(panel, kFolderField, folder);
+        SetDlgItemPathText(panel, kFolderField, folder);
     }
 }
 

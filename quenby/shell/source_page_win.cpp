@@ -41,7 +41,7 @@ char* SourcePath() {
 // The page shows path from now on; the caller has checked that it fits.
 void ChangeSourcePath(const char* path) {
     snprintf(SourcePath(), kPathBufferSize, "%s", path);
-    ShowMainTitleText(path);
+    ShowMainTitlePath(path);
     ForgetSourcePicture(&CurrentSourcePicture());
     RefreshSource();
 }
@@ -77,7 +77,7 @@ void ChooseSourcePicture(HWND page) {
 INT_PTR OnInitDialog(HWND page) {
     gSourcePage = page;
     SetCurrentTabPage(kSourceTab, page);
-    ShowMainTitle(Pick(kImageSearchText), SourcePath());
+    ShowMainTitleWithPath(Pick(kImageSearchText), SourcePath());
     CreateHostedWindow(page, kPagePlaceholder, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, COLOR_BTNFACE,
                        "QuenbySrcViewClass", SourceViewProc);
     PlaceCurrentPage(GetParent(page));
@@ -133,7 +133,7 @@ void SetSourcePicture(const char* path) {
             SendDlgItemMessageA(panel, kTabControl, TCM_SETCURSEL, kSourceTab, 0);
             SwitchTab(panel);
         }
-        ShowMainTitleText(chosen);
+        ShowMainTitlePath(chosen);
         return;
     }
     if (!gSourcePage) {
