@@ -123,14 +123,16 @@ void SubclassForEnter(HWND panel) {
 }
 
 // Grows the main window so that the result group box shows, and keeps that
-// size as the smallest one.
+// size as the smallest one; a window whose title bar lies partly off the
+// work area is brought back into it.
 void FitMainWindowToPanel(HWND panel) {
     LayoutRect window = ScreenRect(gPanel.mainWindow);
     LayoutRect box = ScreenRect(GetDlgItem(panel, kResultGroupBox));
     MinimumTrackSize(window, box, &gPanel.minimumWidth, &gPanel.minimumHeight);
     WorkArea work = GetWorkArea();
     LayoutRect area{work.left, work.top, work.left + work.width, work.top + work.height};
-    LayoutRect grown = GrowWindowToShowBox(window, box, area);
+    int titleBarHeight = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    LayoutRect grown = PlaceMainWindow(window, box, area, titleBarHeight);
     if (grown.left != window.left || grown.top != window.top || grown.right != window.right ||
         grown.bottom != window.bottom) {
         MoveWindow(gPanel.mainWindow, grown.left, grown.top, grown.right - grown.left, grown.bottom - grown.top, TRUE);
