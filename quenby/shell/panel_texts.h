@@ -33,6 +33,13 @@ constexpr UiText kGroupCountFormat = {"( %d files )", "( %d files )"};
 constexpr UiText kByteCountFormat = {"%u Bytes", "%u バイト"};
 constexpr UiText kNoMemoryText = {"Could not execute due to insufficient memory.",
                                   "メモリーが確保できないので、起動できません。"};
+// Why the program cannot start, said before it ends.
+constexpr UiText kRasterLibraryFailedText = {"Could not start: the picture library could not be initialised.",
+                                             "画像ライブラリを初期化できないので、起動できません。"};
+constexpr UiText kFewColoursText = {"Could not start: the screen must show 256 colours or more.",
+                                    "画面の色数が256色未満なので、起動できません。"};
+constexpr UiText kNoMainWindowText = {"Could not start: the main window could not be made.",
+                                      "メインウィンドウを作成できないので、起動できません。"};
 // printf format of the out-of-memory box's caption, given the program name.
 constexpr UiText kExecuteErrorFormat = {"%s : Execute Error", "%s 起動エラー"};
 
