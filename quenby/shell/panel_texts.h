@@ -18,6 +18,8 @@ constexpr UiText kStopText = {"Stop", "検索中止"};
 constexpr UiText kSearchingText = {"During the image search", "画像検索中"};
 constexpr UiText kSearchDoneText = {"Image search completion", "画像検索終了"};
 constexpr UiText kSearchCancelledText = {"Cancel to execute Command .", "コマンドの実行をキャンセルしました。"};
+// printf format of a search-all run that met no picture, given the folder.
+constexpr UiText kNoPicturesFormat = {"No pictures found in %s.", "%s に画像が見つかりませんでした。"};
 constexpr UiText kChooserTitle = {"Reference", "参照フォルダ"};
 constexpr UiText kChooseFolderText = {"Choose the folder to search with Reference.",
                                       "「参照」で探す場所を選んでください。"};

@@ -34,10 +34,12 @@ struct SearchRunState {
     int nextCount;
     int mode;
     int running;
+    int stopAsked;  // the run's progress poll saw the start text
+    int groupsReported;
     HWND closeWhenDone;
 };
 
-SearchRunState gRun = {nullptr, "", "", 5, LikenessModePower, 0, nullptr};
+SearchRunState gRun = {nullptr, "", "", 5, LikenessModePower, 0, 0, 0, nullptr};
 
 int ButtonReadsStart() {
     char text[1024];
@@ -58,7 +60,11 @@ int IsChecked(int id) {
 int QUENBY_CALL OnProgress(int total, int done) {
     ShowProgress(total, done);
     PumpMessages();
-    return ButtonReadsStart() ? 0 : 1;
+    if (ButtonReadsStart()) {
+        gRun.stopAsked = 1;
+        return 0;
+    }
+    return 1;
 }
 
 int QUENBY_CALL OnHit(const char* path, double score) {
@@ -70,6 +76,7 @@ int QUENBY_CALL OnHit(const char* path, double score) {
 }
 
 int QUENBY_CALL OnGroup(const char* referencePath, int count, LikenessMatch* items) {
+    gRun.groupsReported++;
     ResultList* groups = GetGroupList();
     AddListItem(groups, ListWindow(groups), referencePath, 0.0);
     if (!OpenHitGroup(kSearchAllTab, referencePath)) {
@@ -90,6 +97,26 @@ int QUENBY_CALL OnGroup(const char* referencePath, int count, LikenessMatch* ite
     }
     PumpMessages();
     return stored;
+}
+
+// The status line after a run. A search-all run answers 0 also when the
+// folder holds no picture at all, which is no cancel: it says so.
+void ShowRunOutcome(int result, bool searchAll, const char* folder) {
+    if (result) {
+        ShowStatusText(Pick(kSearchDoneText));
+        return;
+    }
+    if (!searchAll || gRun.stopAsked || gRun.groupsReported > 0) {
+        ShowStatusText(Pick(kSearchCancelledText));
+        return;
+    }
+    char shownFolder[kPathBufferSize * 3];
+    if (!PathToUtf8(folder, shownFolder, sizeof shownFolder)) {
+        shownFolder[0] = 0;
+    }
+    char text[kStatusTextSize];
+    snprintf(text, sizeof text, Pick(kNoPicturesFormat), shownFolder);
+    ShowStatusText(text);
 }
 
 void RunSearch(const char* folder) {
@@ -126,8 +153,11 @@ void RunSearch(const char* folder) {
     ClearList(results, ListWindow(results));
 
     gRun.running = 1;
+    gRun.stopAsked = 0;
+    gRun.groupsReported = 0;
     int result;
-    if (CurrentTabIndex() == kSourceTab) {
+    bool searchAll = CurrentTabIndex() != kSourceTab;
+    if (!searchAll) {
         ReleaseTabHits(kSourceTab);
         // The source picture may change while the run pumps messages (a
         // file dropped on the source view); the run keeps the one it began
@@ -144,7 +174,7 @@ void RunSearch(const char* folder) {
     }
     gRun.running = 0;
 
-    ShowStatusText(Pick(result ? kSearchDoneText : kSearchCancelledText));
+    ShowRunOutcome(result, searchAll, folder);
     SetDlgItemTextUtf8(gRun.panel, kStartStopButton, Pick(kStartText));
     EnableSearchControls(1);
     if (focus && IsWindow(focus) && IsWindowEnabled(focus)) {

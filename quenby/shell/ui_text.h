@@ -24,6 +24,10 @@ int SetDlgItemPathText(HWND dialog, int id, const char* path);
 // code page has every character, else 0 with an empty buffer.
 int GetDlgItemPathText(HWND dialog, int id, char* buffer, int size);
 
+// A path as UTF-8 into buffer (size bytes), for a program text that shows
+// it; 1 when it fit whole, else 0.
+int PathToUtf8(const char* path, char* buffer, int size);
+
 // "text - path" (text a program text, each part converted its own way), or
 // the path alone when text is null; 1 on success.
 int SetWindowTextWithPath(HWND window, const char* text, const char* path);

@@ -1,5 +1,6 @@
 #include "quenby/shell/ui_text.h"
 
+#include "common/path_separator.h"
 #include "common/wide_text.h"
 #include "outside/bitmill/bitmill.h"
 
@@ -90,4 +91,18 @@ int SetWindowTextWithPath(HWND window, const char* text, const char* path) {
         return 0;
     }
     return SetWindowTextW(window, title) ? 1 : 0;
+}
+
+int PathToUtf8(const char* path, char* buffer, int size) {
+    if (!buffer || size <= 0) {
+        return 0;
+    }
+    buffer[0] = '\0';
+    wchar_t wide[kPathBufferSize];
+    if (CodePageTextToWide(path, wide, kPathBufferSize) <= 0 ||
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, buffer, size, nullptr, nullptr) <= 0) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
 }

@@ -224,6 +224,38 @@ TEST_F(SearchPanelTest, SearchAllListsTheMembersOfEveryGroup) {
     gui::SaveScreenshot(mainWindow, "search-all");
 }
 
+TEST_F(SearchPanelTest, SearchAllWithoutPicturesSaysSoAndAStopStaysACancel) {
+    std::string none = dir.MakeDir("none");
+    ASSERT_TRUE(WriteFileBytes(JoinPath(none, "notes.txt"), "no picture"));
+    const struct {
+        const char* language;
+        std::string said;
+    } cases[] = {
+        {"False", "No pictures found in " + none + "."},
+        {"True", none + " に画像が見つかりませんでした。"},
+    };
+    for (const auto& c : cases) {
+        gui::Program program;
+        // The folder field starts at the source picture's folder.
+        mainWindow = gui::StartQuenby(program, {"launch", JoinPath(none, "a.bmp"), c.language});
+        ASSERT_NE(nullptr, mainWindow);
+        panel = gui::SearchPanelOf(mainWindow);
+        ClickTab(1);
+        PressStartStop();
+        EXPECT_TRUE(WaitForStatus(c.said)) << TextOf(gui::kStatusLineId);
+        gui::SaveScreenshot(mainWindow, std::string("no-pictures-") + c.language);
+        ASSERT_TRUE(program.CloseWindowAndWait(mainWindow));
+    }
+
+    AddManyPictures(400);
+    Launch();
+    ClickTab(1);
+    PressStartStop();
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStartStopId) == "Stop"; }, 10000));
+    PressStartStop();
+    EXPECT_TRUE(WaitForStatus("Cancel to execute Command .")) << TextOf(gui::kStatusLineId);
+}
+
 TEST_F(SearchPanelTest, TheWindowKeepsItsMinimumSize) {
     Launch();
     SetWindowPos(mainWindow, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER);
