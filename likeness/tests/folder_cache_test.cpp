@@ -237,6 +237,15 @@ TEST(CacheFile, BadFilesGiveTheRecordsBeforeTheFault) {
          {"a.jpg"},
          true},
         {"zero name length", Tag(10337) + good + std::string(2, '\0') + good, {"a.jpg"}, false},
+        // "b.jpg" written over the staged "a.jpg" would end at its zero.
+        {"name without its zero",
+         Tag(10337) + good +
+             std::string("\x05\x00"
+                         "b.jpg",
+                         7) +
+             Record("", 2).substr(3) + kSignatureBlock,
+         {"a.jpg"},
+         false},
     };
     for (const Case& c : cases) {
         TempDir dir;
