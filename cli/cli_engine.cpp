@@ -11,7 +11,8 @@
 namespace {
 
 int FormsOf(const CliOptions& options) {
-    return (options.rotations ? kCompareTurns : 0) | (options.mirrors ? kCompareMirrors : 0);
+    return (options.rotations ? kCompareTurns : 0) | (options.mirrors ? kCompareMirrors : 0) |
+           (options.crops ? kCompareCrops : 0);
 }
 
 unsigned WorkersOf(const CliOptions& options) {

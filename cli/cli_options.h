@@ -11,6 +11,7 @@ struct CliOptions {
     bool verbose = false;    // name every file and folder with a problem
     bool nullEnded = false;  // plain records ended by a zero byte
     bool mirrors = false;    // also compare the mirror image of the reference
+    bool crops = false;      // also compare cropped forms of the pair
     bool thorough = false;   // groups: every picture may meet every similar one
     double rate = 70.0;      // search: the hit rate; groups: the group threshold (90)
     unsigned jobs = 0;       // workers for the signatures not cached yet; 0: one per core
