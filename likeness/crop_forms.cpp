@@ -98,13 +98,42 @@ struct FormTables {
     bool power;
 };
 
-// The score of the reference map against the candidate map through the
-// tables, with the shape factor and kCropFactor, from whole-number sums;
-// 0 as soon as the cells left cannot bring it to the threshold.
+// Where each cell of a part comes from in the whole map: the cell under its
+// centre, row and column apart. The whole map is the part at (0, 0) of full
+// size.
+struct CellSource {
+    uint8_t rows[kSignatureSide], columns[kSignatureSide];
+};
+
+void SourceOfWindow(const CropWindow& window, CellSource* source) {
+    for (int i = 0; i < kSignatureSide; ++i) {
+        int row = (window.top * kSignatureSide + (2 * i + 1) * window.height / 2) / kWhole;
+        int column = (window.left * kSignatureSide + (2 * i + 1) * window.width / 2) / kWhole;
+        source->rows[i] = static_cast<uint8_t>(row < kSignatureSide ? row : kSignatureSide - 1);
+        source->columns[i] = static_cast<uint8_t>(column < kSignatureSide ? column : kSignatureSide - 1);
+    }
+}
+
+const CellSource kWholeMap = [] {
+    CellSource source;
+    SourceOfWindow(CropWindow{0, 0, kWhole, kWhole}, &source);
+    return source;
+}();
+
+inline int SourceCell(const CellSource& source, int k) {
+    return source.rows[k / kSignatureSide] * kSignatureSide + source.columns[k % kSignatureSide];
+}
+
+// The score of the reference's cells against the candidate's, each map read
+// through its cell source, through the tables, with the shape factor and
+// kCropFactor in factor, from whole-number sums; 0 as soon as the cells left
+// cannot bring it to the threshold.
 double ScoreForm(const uint8_t* referenceColour,
                  const uint8_t* referenceGrey,
+                 const CellSource& referenceSource,
                  const uint8_t* candidateColour,
                  const uint8_t* candidateGrey,
+                 const CellSource& candidateSource,
                  double factor,
                  double threshold,
                  const FormTables& tables) {
@@ -113,11 +142,12 @@ double ScoreForm(const uint8_t* referenceColour,
     for (int from = 0; from < kSignatureCells; from += kSpreadBlock) {
         for (int i = from; i < from + kSpreadBlock; ++i) {
             int k = kSpread.cells[i];
-            int a = referenceColour[k] & 31, b = candidateColour[k] & 31;
+            int ka = SourceCell(referenceSource, k), kb = SourceCell(candidateSource, k);
+            int a = referenceColour[ka] & 31, b = candidateColour[kb] & 31;
             m += tables.raw.agreement[a][b];
             g += tables.normalised.agreement[a][b];
             if (tables.power) {
-                e += tables.grey.agreement[referenceGrey[k] & 31][candidateGrey[k] & 31];
+                e += tables.grey.agreement[referenceGrey[ka] & 31][candidateGrey[kb] & 31];
             }
         }
         int left = kLargestDistance * (kSignatureCells - from - kSpreadBlock);
@@ -144,19 +174,10 @@ double ScoreForm(const uint8_t* referenceColour,
 }  // namespace
 
 void ResampleWindow(const uint8_t* map, const CropWindow& window, uint8_t* out) {
-    int rows[kSignatureSide], columns[kSignatureSide];
-    for (int i = 0; i < kSignatureSide; ++i) {
-        // The cell under the centre of cell i of the part.
-        rows[i] = (window.top * kSignatureSide + (2 * i + 1) * window.height / 2) / kWhole;
-        columns[i] = (window.left * kSignatureSide + (2 * i + 1) * window.width / 2) / kWhole;
-        rows[i] = rows[i] < kSignatureSide ? rows[i] : kSignatureSide - 1;
-        columns[i] = columns[i] < kSignatureSide ? columns[i] : kSignatureSide - 1;
-    }
-    for (int r = 0; r < kSignatureSide; ++r) {
-        const uint8_t* row = map + rows[r] * kSignatureSide;
-        for (int c = 0; c < kSignatureSide; ++c) {
-            out[r * kSignatureSide + c] = row[columns[c]];
-        }
+    CellSource source;
+    SourceOfWindow(window, &source);
+    for (int k = 0; k < kSignatureCells; ++k) {
+        out[k] = map[SourceCell(source, k)];
     }
 }
 
@@ -191,33 +212,27 @@ double ScoreCroppedForms(const ReferenceSignature& reference,
     }
     double best = 0;
     CropWindow windows[kMostWindows];
-    uint8_t colour[kSignatureCells], grey[kSignatureCells];
+    CellSource source;
     // The candidate as a part of the reference.
     int count = WindowsOf(referenceWidth, referenceHeight, candidateWidth, candidateHeight, windows);
     for (int w = 0; w < count; ++w) {
-        ResampleWindow(reference.colourMaps[0], windows[w], colour);
-        if (tables.power) {
-            ResampleWindow(reference.greyMaps[0], windows[w], grey);
-        }
-        double factor =
-            kCropFactor * ShapeFactor(PartSize(referenceWidth, windows[w].width),
-                                      PartSize(referenceHeight, windows[w].height), candidateWidth, candidateHeight);
-        double score = ScoreForm(colour, grey, candidate.colourMap, candidate.greyMap, factor,
-                                 best > threshold ? best : threshold, tables);
+        SourceOfWindow(windows[w], &source);
+        double factor = kCropFactor * ShapeFactor(PartSize(referenceWidth, windows[w].width),
+                                                  PartSize(referenceHeight, windows[w].height), candidateWidth,
+                                                  candidateHeight);
+        double score = ScoreForm(reference.colourMaps[0], reference.greyMaps[0], source, candidate.colourMap,
+                                 candidate.greyMap, kWholeMap, factor, best > threshold ? best : threshold, tables);
         best = score > best ? score : best;
     }
     // The reference as a part of the candidate.
     count = WindowsOf(candidateWidth, candidateHeight, referenceWidth, referenceHeight, windows);
     for (int w = 0; w < count; ++w) {
-        ResampleWindow(candidate.colourMap, windows[w], colour);
-        if (tables.power) {
-            ResampleWindow(candidate.greyMap, windows[w], grey);
-        }
-        double factor =
-            kCropFactor * ShapeFactor(referenceWidth, referenceHeight, PartSize(candidateWidth, windows[w].width),
-                                      PartSize(candidateHeight, windows[w].height));
-        double score = ScoreForm(reference.colourMaps[0], reference.greyMaps[0], colour, grey, factor,
-                                 best > threshold ? best : threshold, tables);
+        SourceOfWindow(windows[w], &source);
+        double factor = kCropFactor * ShapeFactor(referenceWidth, referenceHeight,
+                                                  PartSize(candidateWidth, windows[w].width),
+                                                  PartSize(candidateHeight, windows[w].height));
+        double score = ScoreForm(reference.colourMaps[0], reference.greyMaps[0], kWholeMap, candidate.colourMap,
+                                 candidate.greyMap, source, factor, best > threshold ? best : threshold, tables);
         best = score > best ? score : best;
     }
     return best >= threshold ? best : 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "likeness/crop_forms.h"
 #include "likeness/key_index.h"
 #include "likeness/layout_key.h"
 #include "likeness/pair_screen.h"
@@ -20,6 +21,9 @@ namespace {
 // is among the nearest, and a folder of many look-alikes (series of shots of
 // one scene) costs no more than this per picture.
 constexpr int kMostComparisons = 24;
+
+// A picture met by the key of a part of the reference (a cropped copy).
+constexpr uint64_t kMetByPart = uint64_t{1} << 32;
 
 // The cells of this many recently compared pictures are kept: a picture's
 // copies, met by many references in a row, are laid out only once.
@@ -62,7 +66,7 @@ struct ThoroughPass {
     uint64_t* keys;
     uint32_t* parent;
     uint32_t* metBy;  // the reference (+ 1) that last met each picture
-    uint64_t* met;    // key distance << 32 | picture, of the pictures one reference met
+    uint64_t* met;    // key distance << 40 | kMetByPart | picture, of the pictures one reference met
     KeyIndex index;
     ReferenceSignature* reference;
     ScreenCells* referenceCells;  // kScreenForms
@@ -151,6 +155,19 @@ const ScreenCells& CandidateCells(ThoroughPass* pass, uint32_t q) {
     return *cells;
 }
 
+// The layout keys of the parts of a picture that its cropped copies show.
+int CropKeys(const CollectedImage& image, uint64_t* keys) {
+    CropWindow windows[kMostKeyWindows];
+    int count = KeyCropWindows(windows);
+    uint8_t levels[kSignatureCells], part[kSignatureCells];
+    LayoutLevels(*image.colour, levels);
+    for (int w = 0; w < count; ++w) {
+        ResampleWindow(levels, windows[w], part);
+        keys[w] = LayoutKeyOfLevels(part);
+    }
+    return count;
+}
+
 double ScoreAgainstReference(const ThoroughPass& pass, const CollectedImage& reference, const CollectedImage& image) {
     ExpandCandidate(pass, image);
     return ScoreCandidate(*pass.reference, reference.width, reference.height, *pass.candidate, image.width,
@@ -167,31 +184,43 @@ void LinkAround(ThoroughPass* pass, uint32_t p) {
     ScreenTurn turns[kScreenForms];
     int turnCount = BuildScreenForms(*pass->reference, image.width, image.height, pass->forms, pass->power,
                                      pass->referenceCells, turns);
-    uint64_t formKeys[kScreenForms];
+    uint64_t formKeys[kScreenForms + kMostKeyWindows];
     int keyCount = FormKeys(pass->keys[p], pass->forms, formKeys);
+    // The keys of p's parts find p's cropped copies wherever they are in
+    // the collection: the pair is met from the side of the whole picture.
+    int cropKeyCount = (pass->forms & kCompareCrops) ? CropKeys(image, formKeys + keyCount) : 0;
 
     uint32_t metCount = 0;
-    auto meet = [&](uint32_t q) {
-        if (q <= p || pass->metBy[q] == p + 1) {
+    auto meet = [&](uint32_t q, bool byPart) {
+        if (q == p || (!byPart && q < p) || pass->metBy[q] == p + 1) {
             return;
         }
         pass->metBy[q] = p + 1;
-        int distance = 64;
+        int distance = 64, partDistance = 64;
         for (int f = 0; f < keyCount; ++f) {
             distance = std::min(distance, BitsSet(formKeys[f] ^ pass->keys[q]));
         }
-        if (distance <= kThoroughKeyDistance) {
-            pass->met[metCount++] = static_cast<uint64_t>(distance) << 32 | q;
+        for (int f = keyCount; f < keyCount + cropKeyCount; ++f) {
+            partDistance = std::min(partDistance, BitsSet(formKeys[f] ^ pass->keys[q]));
         }
+        if (!byPart && distance > kThoroughKeyDistance) {
+            return;
+        }
+        // Met by a part: the pair's cropped forms are tried.
+        uint64_t part = partDistance <= kThoroughKeyDistance ? kMetByPart : 0;
+        pass->met[metCount++] = static_cast<uint64_t>(std::min(distance, partDistance)) << 40 | part | q;
     };
     for (int f = 0; f < keyCount; ++f) {
-        ProbeKeyIndex(pass->index, formKeys[f], meet);
+        ProbeKeyIndex(pass->index, formKeys[f], [&](uint32_t q) { meet(q, false); });
+    }
+    for (int f = keyCount; f < keyCount + cropKeyCount; ++f) {
+        ProbeKeyIndex(pass->index, formKeys[f], [&](uint32_t q) { meet(q, true); });
     }
     std::sort(pass->met, pass->met + metCount);
 
     int compared = 0;
     for (uint32_t m = 0; m < metCount && compared < kMostComparisons; ++m) {
-        uint32_t q = static_cast<uint32_t>(pass->met[m]);
+        uint32_t q = static_cast<uint32_t>(pass->met[m] & 0xFFFFFFFFu);
         if (FindRoot(pass->parent, p) == FindRoot(pass->parent, q)) {
             continue;
         }
@@ -202,6 +231,11 @@ void LinkAround(ThoroughPass* pass, uint32_t p) {
         bool reaches = answer == kScreenReaches;
         if (answer == kScreenUndecided) {
             reaches = ScoreAgainstReference(*pass, image, other) >= pass->threshold;
+        }
+        if (!reaches && (pass->met[m] & kMetByPart)) {
+            ExpandCandidate(*pass, other);
+            reaches = ScoreCroppedForms(*pass->reference, image.width, image.height, *pass->candidate, other.width,
+                                        other.height, pass->threshold, pass->params) >= pass->threshold;
         }
         if (reaches) {
             Link(pass->parent, p, q);
