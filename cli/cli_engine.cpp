@@ -51,7 +51,7 @@ int RunEngineGroups(const CliOptions& options,
     }
     if (options.thorough) {
         return RunThoroughGroups(folder, options.subfolders, FormsOf(options), options.rate, group, progress,
-                                 options.mode);
+                                 options.mode, options.secondLook);
     }
     return RunSearchAll(folder, options.subfolders, FormsOf(options), group, progress, options.mode, options.rate);
 }

@@ -33,9 +33,10 @@ int EvaluateCandidate(const char* sourceName,
     ExpandSignature(candidate.colour, power ? &candidate.grey : nullptr, &form);
     double score =
         ScoreCandidate(reference, sourceWidth, sourceHeight, form, candidate.width, candidate.height, forms, params);
-    if ((forms & kCompareCrops) && score < rate) {
+    if ((forms & kCompareCrops) && score < 100.0) {
+        // Only a cropped form that beats the score and reaches the rate counts.
         double cropped = ScoreCroppedForms(reference, sourceWidth, sourceHeight, form, candidate.width,
-                                           candidate.height, rate, params);
+                                           candidate.height, score > rate ? score : rate, params);
         score = cropped > score ? cropped : score;
     }
 

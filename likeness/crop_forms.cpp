@@ -217,9 +217,9 @@ double ScoreCroppedForms(const ReferenceSignature& reference,
     int count = WindowsOf(referenceWidth, referenceHeight, candidateWidth, candidateHeight, windows);
     for (int w = 0; w < count; ++w) {
         SourceOfWindow(windows[w], &source);
-        double factor = kCropFactor * ShapeFactor(PartSize(referenceWidth, windows[w].width),
-                                                  PartSize(referenceHeight, windows[w].height), candidateWidth,
-                                                  candidateHeight);
+        double factor =
+            kCropFactor * ShapeFactor(PartSize(referenceWidth, windows[w].width),
+                                      PartSize(referenceHeight, windows[w].height), candidateWidth, candidateHeight);
         double score = ScoreForm(reference.colourMaps[0], reference.greyMaps[0], source, candidate.colourMap,
                                  candidate.greyMap, kWholeMap, factor, best > threshold ? best : threshold, tables);
         best = score > best ? score : best;
@@ -228,9 +228,9 @@ double ScoreCroppedForms(const ReferenceSignature& reference,
     count = WindowsOf(candidateWidth, candidateHeight, referenceWidth, referenceHeight, windows);
     for (int w = 0; w < count; ++w) {
         SourceOfWindow(windows[w], &source);
-        double factor = kCropFactor * ShapeFactor(referenceWidth, referenceHeight,
-                                                  PartSize(candidateWidth, windows[w].width),
-                                                  PartSize(candidateHeight, windows[w].height));
+        double factor =
+            kCropFactor * ShapeFactor(referenceWidth, referenceHeight, PartSize(candidateWidth, windows[w].width),
+                                      PartSize(candidateHeight, windows[w].height));
         double score = ScoreForm(reference.colourMaps[0], reference.greyMaps[0], kWholeMap, candidate.colourMap,
                                  candidate.greyMap, source, factor, best > threshold ? best : threshold, tables);
         best = score > best ? score : best;

@@ -19,7 +19,7 @@
 // same shape as the copy.
 
 // A cropped form counts lowered by this factor.
-constexpr double kCropFactor = 0.96;
+constexpr double kCropFactor = 0.98;
 
 // The best score of the cropped forms of the pair, lowered by kCropFactor,
 // when it reaches threshold; otherwise 0 (a cropped form never lowers a

@@ -10,6 +10,7 @@
 #include "likeness/pair_screen.h"
 #include "likeness/run_frame.h"
 #include "likeness/search_all.h"
+#include "likeness/second_look.h"
 #include "likeness/signature_expand.h"
 #include "likeness/similarity.h"
 #include "outside/bitmill/bitmill.h"
@@ -59,6 +60,7 @@ void Link(uint32_t* parent, uint32_t a, uint32_t b) {
 struct ThoroughPass {
     int forms;
     double threshold;
+    bool secondLook;
     bool power;
     SignatureParams params;
     CollectedImage* images;
@@ -174,6 +176,23 @@ double ScoreAgainstReference(const ThoroughPass& pass, const CollectedImage& ref
                           image.height, pass.forms, pass.params);
 }
 
+// Whether a pair below the threshold is one picture in other tones: its
+// score reaches kSecondLookFrom and the brightness order of its cells agrees
+// to kSecondLookAgreement.
+bool PassesSecondLook(ThoroughPass* pass,
+                      const ScreenTurn* turns,
+                      int turnCount,
+                      const CollectedImage& image,
+                      const CollectedImage& other,
+                      uint32_t q) {
+    if (DecidePair(turns, turnCount, CandidateCells(pass, q), other.width, other.height, kSecondLookFrom,
+                   pass->power) == kScreenBelow ||
+        ScoreAgainstReference(*pass, image, other) < kSecondLookFrom) {
+        return false;
+    }
+    return GreyLayoutCorrelation(*pass->reference, *pass->candidate, pass->params) >= kSecondLookAgreement;
+}
+
 // Links picture p with every later picture whose key comes near one of p's
 // forms and whose pair score reaches the threshold.
 void LinkAround(ThoroughPass* pass, uint32_t p) {
@@ -237,6 +256,9 @@ void LinkAround(ThoroughPass* pass, uint32_t p) {
             reaches = ScoreCroppedForms(*pass->reference, image.width, image.height, *pass->candidate, other.width,
                                         other.height, pass->threshold, pass->params) >= pass->threshold;
         }
+        if (!reaches && pass->secondLook) {
+            reaches = PassesSecondLook(pass, turns, turnCount, image, other, q);
+        }
         if (reaches) {
             Link(pass->parent, p, q);
         }
@@ -299,12 +321,14 @@ int RunThoroughGroupingPass(int forms,
                             double threshold,
                             LikenessGroupProc group,
                             LikenessProgressProc progress,
-                            int mode) {
+                            int mode,
+                            bool secondLook) {
     StartRun(nullptr, nullptr, progress, mode);
     ThoroughPass pass;
     memset(&pass, 0, sizeof pass);
     pass.forms = forms;
     pass.threshold = threshold;
+    pass.secondLook = secondLook;
     pass.params = RunParams();
     pass.power = pass.params.mode == LikenessModePower;
     pass.images = CollectedImages();
@@ -330,7 +354,9 @@ int RunThoroughGroups(const char* folder,
                       double threshold,
                       LikenessGroupProc group,
                       LikenessProgressProc progress,
-                      int mode) {
-    return GroupFolderTree(folder, includeSubfolders, progress, mode,
-                           [&] { return RunThoroughGroupingPass(forms, threshold, group, progress, mode); });
+                      int mode,
+                      bool secondLook) {
+    return GroupFolderTree(folder, includeSubfolders, progress, mode, [&] {
+        return RunThoroughGroupingPass(forms, threshold, group, progress, mode, secondLook);
+    });
 }

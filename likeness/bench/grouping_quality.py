@@ -226,9 +226,9 @@ def print_table(title, columns, rows):
 
 SEARCHES = [("plain", []), ("--mirrors", ["--mirrors"]), ("--crops", ["--crops"]),
             ("both", ["--mirrors", "--crops"])]
-GROUPINGS = [("groups", []), ("thorough90", ["--thorough", "--rate", "90", "--mirrors=off", "--crops=off"]),
-             ("thorough", ["--thorough"]), ("+crops", ["--thorough", "--crops"]),
-             ("-crops", ["--thorough", "--crops=off"])]
+GROUPINGS = [("groups", []), ("before", ["--thorough", "--no-mirrors", "--no-crops", "--no-second-look"]),
+             ("thorough", ["--thorough"]), ("-look", ["--thorough", "--no-second-look"]),
+             ("-crops", ["--thorough", "--no-crops"]), ("-mirrors", ["--thorough", "--no-mirrors"])]
 
 
 def copies_figures(cli, folder):
