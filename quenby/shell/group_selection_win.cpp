@@ -36,7 +36,9 @@ void RemoveFromGroupList(const char* key) {
 void DropEmptiedGroups() {
     SearchTab* record = GetSearchTab(kSearchAllTab);
     bool groupShown = record->path[0] != 0;
-    if (!DropGoneHits(kSearchAllTab, FileIsThere, RemoveFromGroupList) || !groupShown || record->path[0]) {
+    int dropped = DropGoneHits(kSearchAllTab, FileIsThere, RemoveFromGroupList);
+    bool shownGroupWent = dropped > 0 && groupShown && !record->path[0];
+    if (!shownGroupWent) {
         return;
     }
     ResultList* results = GetResultList();
