@@ -7,7 +7,8 @@ set -euo pipefail
 source "$(dirname "$0")/release_wine.sh" "$1"
 shift
 cd "$unpacked"
-for file in quenby.exe Tolvo.exe likeness-cli.exe docs/user-guide.md licences/README.txt; do
+for file in quenby.exe Tolvo.exe likeness-cli.exe docs/user-guide.md docs/user-guide.ja.md docs/images/search-panel.png \
+    licences/README.txt; do
     [ -s "$file" ] || fail "$file is missing"
 done
 for library in "$@"; do
