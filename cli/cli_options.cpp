@@ -32,7 +32,8 @@ const char* CliUsage() {
            "                          [--mode normal|power] [--jobs N] [--json | -0] [--verbose] SOURCE FOLDER\n"
            "       likeness-cli groups [--subfolders] [--rate N] [--rotations] [--mirrors] [--crops] [--thorough]\n"
            "                          [--no-mirrors] [--no-crops] [--no-second-look]\n"
-           "                          [--mode normal|power] [--jobs N] [--json | -0] [--verbose] FOLDER\n"
+           "                          [--mode normal|power] [--jobs N] [--keep RULE] [--json | -0] [--verbose] FOLDER\n"
+           "       likeness-cli --version\n"
            "\n"
            "search lists the pictures of FOLDER that look like SOURCE: a line per picture with its score in\n"
            "per cent and its path, best first: the hits, then the best --next pictures below the rate.\n"
@@ -51,6 +52,10 @@ const char* CliUsage() {
            "order, which joins copies in other tones (--no-mirrors, --no-crops, --no-second-look). --jobs computes the "
            "signatures of pictures\n"
            "not cached yet on N workers before the run.\n"
+           "groups --keep RULE lists, of each group, every file but the one the rule keeps: largest (pixels),\n"
+           "biggest (bytes), newest, oldest, shortest-path or first (the group's reference); of files the\n"
+           "rule finds equal, the path first in byte order is kept. With --json, each group names its kept\n"
+           "file and the others. Look at the list before you move the files away.\n"
            "Defaults: --rate 70 (search) and 90 (groups), --next 5, --mode power, --jobs the number of cores.\n";
 }
 
@@ -63,6 +68,10 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
     std::string command = argv[0];
     if (command == "-h" || command == "--help" || command == "help") {
         options->command = CliOptions::kHelp;
+        return true;
+    }
+    if (command == "--version") {
+        options->command = CliOptions::kVersion;
         return true;
     }
     if (command == "search") {
@@ -141,6 +150,13 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
                 return false;
             if (!ParseCount(value, &options->next)) {
                 *error = "--next takes a whole number, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--keep" && !search) {
+            if (!takeValue("--keep"))
+                return false;
+            if (!ParseKeepRule(value, &options->keep)) {
+                *error = std::string("--keep takes ") + KeepRuleNames() + ", not \"" + value + "\"";
                 return false;
             }
         } else if (argument == "--mode") {

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "cli/keep_rule.h"
+
 // What the command line asks for.
 struct CliOptions {
-    enum Command { kSearch, kGroups, kHelp } command = kHelp;
+    enum Command { kSearch, kGroups, kHelp, kVersion } command = kHelp;
     bool subfolders = false;
     bool rotations = false;
     bool json = false;
@@ -20,7 +22,8 @@ struct CliOptions {
     double rate = 70.0;  // search: the hit rate; groups: the group threshold (90)
     unsigned jobs = 0;   // workers for the signatures not cached yet; 0: one per core
     unsigned next = 5;
-    int mode = 4;  // LikenessModePower
+    KeepRule keep = KeepRule::kNone;  // groups: list all but the file the rule keeps
+    int mode = 4;                     // LikenessModePower
     std::string source;
     std::string folder;
 };

@@ -5,8 +5,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -14,55 +12,11 @@
 #include <vector>
 
 #include "cli/cli_output.h"
+#include "cli/tests/cli_tool.h"
 #include "likeness/tests/picture_files.h"
 #include "testsupport/test_support.h"
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadAll(FILE* file) {
-    std::string text;
-    rewind(file);
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    fclose(file);
-    return text;
-}
-
-CliResult RunTool(std::vector<std::string> args) {
-    std::vector<const char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(a.c_str());
-    }
-    // Files of a folder of the test's own: the runtime's tmpfile() picks
-    // names that test programs running at the same time can share.
-    TempDir streams;
-    FILE* out = fopen(streams.Child("out").c_str(), "w+b");
-    FILE* err = fopen(streams.Child("err").c_str(), "w+b");
-    CliResult result;
-    if (!out || !err) {
-        ADD_FAILURE() << "no files for the output";
-        result.status = -1;
-        if (out) {
-            fclose(out);
-        }
-        if (err) {
-            fclose(err);
-        }
-        return result;
-    }
-    result.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    result.out = ReadAll(out);
-    result.err = ReadAll(err);
-    return result;
-}
 
 // The four quarters picture mirrored left to right.
 std::string MirroredQuartersBmp(int width, int height) {
