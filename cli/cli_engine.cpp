@@ -11,7 +11,8 @@
 namespace {
 
 int FormsOf(const CliOptions& options) {
-    return (options.rotations ? kCompareTurns : 0) | (options.mirrors ? kCompareMirrors : 0);
+    return (options.rotations ? kCompareTurns : 0) | (options.mirrors ? kCompareMirrors : 0) |
+           (options.crops ? kCompareCrops : 0);
 }
 
 unsigned WorkersOf(const CliOptions& options) {
@@ -50,7 +51,7 @@ int RunEngineGroups(const CliOptions& options,
     }
     if (options.thorough) {
         return RunThoroughGroups(folder, options.subfolders, FormsOf(options), options.rate, group, progress,
-                                 options.mode);
+                                 options.mode, options.secondLook);
     }
     return RunSearchAll(folder, options.subfolders, FormsOf(options), group, progress, options.mode, options.rate);
 }

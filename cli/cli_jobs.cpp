@@ -35,6 +35,7 @@ struct Job {
     const char* folder;  // the cache's own copy, kept while the batch lasts
     std::string name;
     int writeTime;
+    uint64_t fileSize;
     int computed;  // 1 when the raster layer gave something
     ComputedSignature signature;
 };
@@ -120,7 +121,7 @@ void StoreBatch(Preparation* preparation) {
             }
             int position;
             if (!job.computed || !StoreSignature(folder.cache, job.name.c_str(), job.writeTime, job.signature,
-                                                 preparation->params, &position)) {
+                                                 preparation->params, &position, job.fileSize)) {
                 preparation->failed = true;
                 break;
             }
@@ -176,8 +177,9 @@ void PrepareFolder(Preparation* preparation, const char* folder, int includeSubf
                 }
             } else if (!IsDevice(found) && !IsExcludedName(name) && PathFits(folder, name)) {
                 int writeTime = VexFindGetTimeWrite(&found);
-                if (!SignatureIsCurrent(cache, name, writeTime, preparation->params)) {
-                    preparation->jobs.push_back(Job{cache->folder, name, writeTime, 0, {}});
+                uint64_t fileSize = ListedFileSize(found);
+                if (!SignatureIsCurrent(cache, name, writeTime, preparation->params, fileSize)) {
+                    preparation->jobs.push_back(Job{cache->folder, name, writeTime, fileSize, 0, {}});
                     ++pending.jobCount;
                     ++preparation->found;
                 }

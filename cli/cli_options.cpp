@@ -28,10 +28,12 @@ bool ParseCount(const std::string& text, unsigned* count) {
 }  // namespace
 
 const char* CliUsage() {
-    return "usage: likeness-cli search [--subfolders] [--rate N] [--next N] [--rotations] [--mirrors]\n"
+    return "usage: likeness-cli search [--subfolders] [--rate N] [--next N] [--rotations] [--mirrors] [--crops]\n"
            "                          [--mode normal|power] [--jobs N] [--json | -0] [--verbose] SOURCE FOLDER\n"
-           "       likeness-cli groups [--subfolders] [--rate N] [--rotations] [--mirrors] [--thorough]\n"
-           "                          [--mode normal|power] [--jobs N] [--json | -0] [--verbose] FOLDER\n"
+           "       likeness-cli groups [--subfolders] [--rate N] [--rotations] [--mirrors] [--crops] [--thorough]\n"
+           "                          [--no-mirrors] [--no-crops] [--no-second-look]\n"
+           "                          [--mode normal|power] [--jobs N] [--keep RULE] [--json | -0] [--verbose] FOLDER\n"
+           "       likeness-cli --version\n"
            "\n"
            "search lists the pictures of FOLDER that look like SOURCE: a line per picture with its score in\n"
            "per cent and its path, best first: the hits, then the best --next pictures below the rate.\n"
@@ -42,10 +44,18 @@ const char* CliUsage() {
            "(\"referenceHex\", ...) with its bytes in hexadecimal.\n"
            "Files and folders that could not be read are counted on stderr; --verbose names them.\n"
            "--rate is the hit rate of search and the group threshold of groups. --mirrors also compares the\n"
-           "left-right mirror image (and its turns with --rotations). --thorough lets every picture meet\n"
+           "left-right mirror image (and its turns with --rotations). --crops also finds copies that show a part\n"
+           "of the picture (cut by up to about a quarter of its width or height). --thorough lets every picture meet\n"
            "every similar one, not only those of nearly the same score against white, and groups the\n"
-           "pictures that are linked by pairs at the threshold. --jobs computes the signatures of pictures\n"
+           "pictures that are linked by pairs at the threshold; it compares mirror images and crops too, and\n"
+           "takes a second look at pairs below the threshold (from 55) whose cells keep their brightness\n"
+           "order, which joins copies in other tones (--no-mirrors, --no-crops, --no-second-look). --jobs computes the "
+           "signatures of pictures\n"
            "not cached yet on N workers before the run.\n"
+           "groups --keep RULE lists, of each group, every file but the one the rule keeps: largest (pixels),\n"
+           "biggest (bytes), newest, oldest, shortest-path or first (the group's reference); of files the\n"
+           "rule finds equal, the path first in byte order is kept. With --json, each group names its kept\n"
+           "file and the others. Look at the list before you move the files away.\n"
            "Defaults: --rate 70 (search) and 90 (groups), --next 5, --mode power, --jobs the number of cores.\n";
 }
 
@@ -58,6 +68,10 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
     std::string command = argv[0];
     if (command == "-h" || command == "--help" || command == "help") {
         options->command = CliOptions::kHelp;
+        return true;
+    }
+    if (command == "--version") {
+        options->command = CliOptions::kVersion;
         return true;
     }
     if (command == "search") {
@@ -107,6 +121,14 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
             options->nullEnded = true;
         } else if (argument == "--mirrors" && !hasValue) {
             options->mirrors = true;
+        } else if (argument == "--crops" && !hasValue) {
+            options->crops = true;
+        } else if (argument == "--no-mirrors" && !hasValue) {
+            options->noMirrors = true;
+        } else if (argument == "--no-crops" && !hasValue) {
+            options->noCrops = true;
+        } else if (argument == "--no-second-look" && !search && !hasValue) {
+            options->noSecondLook = true;
         } else if (argument == "--thorough" && !search && !hasValue) {
             options->thorough = true;
         } else if (argument == "--jobs") {
@@ -128,6 +150,13 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
                 return false;
             if (!ParseCount(value, &options->next)) {
                 *error = "--next takes a whole number, not \"" + value + "\"";
+                return false;
+            }
+        } else if (argument == "--keep" && !search) {
+            if (!takeValue("--keep"))
+                return false;
+            if (!ParseKeepRule(value, &options->keep)) {
+                *error = std::string("--keep takes ") + KeepRuleNames() + ", not \"" + value + "\"";
                 return false;
             }
         } else if (argument == "--mode") {
@@ -160,6 +189,14 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions* options, std
             operands[operandCount++] = argv[i];
         }
     }
+    if (options->thorough) {
+        options->mirrors = true;
+        options->crops = true;
+        options->secondLook = true;
+    }
+    options->mirrors = options->mirrors && !options->noMirrors;
+    options->crops = options->crops && !options->noCrops;
+    options->secondLook = options->secondLook && !options->noSecondLook;
     if (options->json && options->nullEnded) {
         *error = "--null is for the plain output, not with --json";
         return false;

@@ -43,18 +43,8 @@ size_t Utf8Length(const std::string& text, size_t i) {
     return overlong || surrogate || code > 0x10FFFF ? 0 : length;
 }
 
-// A path as a JSON member: "key": its text and, when the path is not valid
-// UTF-8, "keyHex": its bytes, so that a script can still reach the file.
-std::string PathMember(const std::string& key, const std::string& path) {
-    std::string member = "\"" + key + "\": " + JsonString(path);
-    if (!IsValidUtf8(path)) {
-        member += ", \"" + key + "Hex\": \"" + HexBytes(path) + "\"";
-    }
-    return member;
-}
-
 std::string MatchJson(const CliMatch& match) {
-    return "{" + PathMember("path", match.path) + ", \"score\": " + Score(match.score) + "}";
+    return "{" + JsonPathMember("path", match.path) + ", \"score\": " + Score(match.score) + "}";
 }
 
 std::string MatchListJson(const std::vector<CliMatch>& matches, const std::string& indent, const std::string& closing) {
@@ -88,6 +78,14 @@ std::string HexBytes(const std::string& bytes) {
         hex += kDigits[c & 15];
     }
     return hex;
+}
+
+std::string JsonPathMember(const std::string& key, const std::string& path) {
+    std::string member = "\"" + key + "\": " + JsonString(path);
+    if (!IsValidUtf8(path)) {
+        member += ", \"" + key + "Hex\": \"" + HexBytes(path) + "\"";
+    }
+    return member;
 }
 
 std::string JsonString(const std::string& text) {
@@ -166,16 +164,16 @@ std::string FormatHitsJson(const std::string& source,
     for (const CliMatch& hit : hits) {
         (hit.score >= rate ? reached : next).push_back(hit);
     }
-    return "{\n  " + PathMember("source", source) + ",\n  " + PathMember("folder", folder) +
+    return "{\n  " + JsonPathMember("source", source) + ",\n  " + JsonPathMember("folder", folder) +
            ",\n  \"rate\": " + Score(rate) + ",\n  \"hits\": " + MatchListJson(reached, "    ", "  ") +
            ",\n  \"next\": " + MatchListJson(next, "    ", "  ") + "\n}\n";
 }
 
 std::string FormatGroupsJson(const std::string& folder, const std::vector<CliGroup>& groups) {
-    std::string out = "{\n  " + PathMember("folder", folder) + ",\n  \"groups\": [";
+    std::string out = "{\n  " + JsonPathMember("folder", folder) + ",\n  \"groups\": [";
     for (size_t i = 0; i < groups.size(); ++i) {
         out += i ? ",\n" : "\n";
-        out += "    {" + PathMember("reference", groups[i].reference) +
+        out += "    {" + JsonPathMember("reference", groups[i].reference) +
                ",\n     \"members\": " + MatchListJson(groups[i].members, "       ", "     ") + "}";
     }
     out += groups.empty() ? "]" : "\n  ]";

@@ -44,6 +44,10 @@ std::string FormatGroupsJson(const std::string& folder, const std::vector<CliGro
 // become U+FFFD.
 std::string JsonString(const std::string& text);
 
+// A path as a JSON member: "key": its text and, when the path is not valid
+// UTF-8, "keyHex": its bytes, so that a script can still reach the file.
+std::string JsonPathMember(const std::string& key, const std::string& path);
+
 bool IsValidUtf8(const std::string& text);
 
 // Two lower-case hexadecimal digits for each byte.

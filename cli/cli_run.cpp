@@ -10,12 +10,14 @@
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/console.h"
+#include "cli/keep_output.h"
 #include "cli/result_order.h"
 #include "cli/run_problems.h"
 #include "common/path_separator.h"
 #include "folderkit/folderkit.h"
 #include "likeness/likeness.h"
 #include "likeness/run_frame.h"
+#include "quenby_version.h"
 
 namespace {
 
@@ -129,6 +131,10 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
         fputs(CliUsage(), out);
         return 0;
     }
+    if (options.command == CliOptions::kVersion) {
+        fprintf(out, "%s %s\n", kProgram, QUENBY_VERSION);
+        return 0;
+    }
     for (const std::string* path : {&options.source, &options.folder}) {
         if (path->size() >= static_cast<size_t>(kPathBufferSize)) {
             return Fail(err, "path too long (" + std::to_string(path->size()) + " bytes, at most " +
@@ -168,20 +174,31 @@ int RunCli(int argc, const char* const* argv, FILE* out, FILE* err) {
     SetProblemProc(nullptr);
     EndProgressLine();
 
-    std::string text;
+    std::string text, notes;
     if (options.command == CliOptions::kSearch) {
         SortBestFirst(&gRun.hits);
         text = options.json        ? FormatHitsJson(options.source, options.folder, options.rate, gRun.hits)
                : options.nullEnded ? FormatHitsNullEnded(gRun.hits)
                                    : FormatHitsPlain(gRun.hits);
-    } else {
+    } else if (options.keep == KeepRule::kNone) {
         SortGroupMembers(&gRun.groups);
         text = options.json        ? FormatGroupsJson(options.folder, gRun.groups)
                : options.nullEnded ? FormatGroupsNullEnded(gRun.groups)
                                    : FormatGroupsPlain(gRun.groups);
+    } else if (result) {
+        // Only a run that went through lists files to move: a stopped run
+        // may have met only part of a group, and the rule would choose
+        // among that part.
+        SortGroupMembers(&gRun.groups);
+        std::vector<KeptGroup> kept = ApplyKeepRule(gRun.groups, options.keep);
+        text = options.json        ? FormatKeptJson(options.folder, options.keep, kept)
+               : options.nullEnded ? FormatKeptNullEnded(kept)
+                                   : FormatKeptPlain(kept);
+        notes = FormatKeepNotes(kept, options.verbose, std::string(kProgram) + ": ");
     }
     WriteOutput(out, text);
     fputs(FormatProblems(gRun.problems, options.verbose, std::string(kProgram) + ": ").c_str(), err);
+    fputs(notes.c_str(), err);
     if (result) {
         // Nothing compared at all: no candidate file, or none that gave even
         // an extra result.

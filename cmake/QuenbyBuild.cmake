@@ -7,6 +7,11 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
+# quenby_version.h: the project's version for the programs that show it.
+configure_file(${CMAKE_SOURCE_DIR}/cmake/quenby_version.h.in ${CMAKE_BINARY_DIR}/generated/quenby_version.h @ONLY)
+add_library(quenby_version INTERFACE)
+target_include_directories(quenby_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
+
 if(WIN32)
     # The libraries are DLLs linked by name; on Linux the same code is linked
     # statically into its programs.

@@ -12,6 +12,12 @@
 // the size needed. 0 when the text is null or cannot be converted.
 int TextToWide(const char* text, wchar_t* buffer, int size);
 
+// Writes a path (8-bit text in the system code page, as the file calls take
+// it) as UTF-16 into buffer, like TextToWide. Paths take this conversion
+// alone: a name in the code page whose bytes happen to be valid UTF-8 would
+// come back from the UTF-8-first one as another path.
+int CodePageTextToWide(const char* text, wchar_t* buffer, int size);
+
 // Writes the wide text into an 8-bit buffer in the system code page. 1 on
 // success; 0, with the buffer left as it was, when it does not fit or holds
 // a character the code page lacks.

@@ -13,18 +13,29 @@ int TextToWide(const char* text, wchar_t* buffer, int size) {
     return MultiByteToWideChar(codePage, flags, text, -1, buffer, buffer ? size : 0);
 }
 
+int CodePageTextToWide(const char* text, wchar_t* buffer, int size) {
+    if (!text || (buffer && size <= 0)) {
+        return 0;
+    }
+    return MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, buffer ? size : 0);
+}
+
 int WideToCodePageText(const wchar_t* wide, char* buffer, int size) {
     if (!wide || !buffer || size <= 0) {
         return 0;
     }
     BOOL usedDefault = FALSE;
-    // UTF-8 has no default character and refuses the flag's argument.
-    BOOL* usedDefaultArgument = GetACP() == CP_UTF8 ? nullptr : &usedDefault;
-    int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, usedDefaultArgument);
+    // UTF-8 has no default character and refuses the flag's argument, and
+    // needs no best fit. Elsewhere a best fit ("A" for "Ā") would name
+    // another file: such a character counts as missing.
+    bool utf8 = GetACP() == CP_UTF8;
+    BOOL* usedDefaultArgument = utf8 ? nullptr : &usedDefault;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int length = WideCharToMultiByte(CP_ACP, flags, wide, -1, nullptr, 0, nullptr, usedDefaultArgument);
     if (length <= 0 || length > size || usedDefault) {
         return 0;
     }
-    return WideCharToMultiByte(CP_ACP, 0, wide, -1, buffer, size, nullptr, nullptr) == length ? 1 : 0;
+    return WideCharToMultiByte(CP_ACP, flags, wide, -1, buffer, size, nullptr, nullptr) == length ? 1 : 0;
 }
 
 WideText::WideText(const char* text) {

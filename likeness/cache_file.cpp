@@ -28,9 +28,62 @@ void PutLittle32(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
+uint64_t Little64(const uint8_t* p) {
+    return static_cast<uint32_t>(Little32(p)) | static_cast<uint64_t>(static_cast<uint32_t>(Little32(p + 4))) << 32;
+}
+
+void PutLittle64(uint8_t* p, uint64_t v) {
+    PutLittle32(p, static_cast<uint32_t>(v));
+    PutLittle32(p + 4, static_cast<uint32_t>(v >> 32));
+}
+
+// The fields after a name's terminator: kind, length, bytes; a zero kind
+// ends them.
+constexpr uint8_t kFieldsEnd = 0;
+constexpr uint8_t kFileSizeField = 1;
+constexpr int kFileSizeBytes = 8;
+constexpr int kFieldHeadBytes = 2;
+
+// Takes the fields the reader knows from the bytes between a name's
+// terminator and the end of its length. Fields that do not fit are passed
+// over: the record stays sound without them.
+void ReadNameFields(const uint8_t* fields, int length, SignatureEntry* record) {
+    record->fileSize = kUnknownFileSize;
+    int at = 0;
+    while (at + kFieldHeadBytes <= length && fields[at] != kFieldsEnd) {
+        int kind = fields[at], size = fields[at + 1];
+        const uint8_t* value = fields + at + kFieldHeadBytes;
+        if (at + kFieldHeadBytes + size > length) {
+            return;
+        }
+        if (kind == kFileSizeField && size == kFileSizeBytes) {
+            record->fileSize = Little64(value);
+        }
+        at += kFieldHeadBytes + size;
+    }
+}
+
+// The name with its terminator and the fields of the entry, as a record
+// holds them; answers their length. A field that would take the name length
+// beyond its largest is left out.
+int BuildNameFields(const SignatureEntry& entry, uint8_t* out) {
+    int length = static_cast<int>(strlen(entry.name)) + 1;
+    memcpy(out, entry.name, static_cast<size_t>(length));
+    if (entry.fileSize == kUnknownFileSize || length + kFieldHeadBytes + kFileSizeBytes + 1 > kLongestCachedName) {
+        return length;
+    }
+    out[length++] = kFileSizeField;
+    out[length++] = kFileSizeBytes;
+    PutLittle64(out + length, entry.fileSize);
+    length += kFileSizeBytes;
+    out[length++] = kFieldsEnd;
+    return length;
+}
+
 // Reads one record; 1 with the record, 0 at a clean end of the file (no
-// further name length), -1 for a short or bad record.
-int ReadRecord(int file, int32_t tag, char* name, SignatureEntry* record) {
+// further name length), -1 for a short or bad record. *bytes grows by the
+// record's length.
+int ReadRecord(int file, int32_t tag, char* name, SignatureEntry* record, uint64_t* bytes) {
     uint8_t lengthBytes[2];
     if (!ReadRasFile(file, lengthBytes, 2)) {
         return 0;
@@ -40,10 +93,13 @@ int ReadRecord(int file, int32_t tag, char* name, SignatureEntry* record) {
         name[nameLength - 1] != 0) {
         return -1;
     }
+    int textLength = static_cast<int>(strlen(name)) + 1;
+    ReadNameFields(reinterpret_cast<const uint8_t*>(name) + textLength, nameLength - textLength, record);
     uint8_t fields[16];
     if (!ReadRasFile(file, fields, sizeof fields)) {
         return -1;
     }
+    *bytes += 2 + static_cast<uint64_t>(nameLength) + sizeof fields;
     record->writeTime = Little32(fields);
     record->width = Little32(fields + 4);
     record->height = Little32(fields + 8);
@@ -56,6 +112,7 @@ int ReadRecord(int file, int32_t tag, char* name, SignatureEntry* record) {
                 return -1;
             }
             record->flags |= kSignatureHasGrey;
+            *bytes += kStoredPaletteBytes + kStoredMapBytes;
         }
     } else if (flags & kOlderFlagOne) {
         uint8_t ignored[kOlderFlagOneBytes];
@@ -71,11 +128,16 @@ int ReadRecord(int file, int32_t tag, char* name, SignatureEntry* record) {
         return -1;
     }
     record->flags |= kSignatureHasColour;
+    *bytes += kStoredPaletteBytes + kStoredMapBytes;
     return 1;
 }
 
 int WriteRecord(int file, const SignatureEntry& entry) {
-    size_t nameLength = strlen(entry.name) + 1;
+    uint8_t name[kLongestCachedName];
+    if (strlen(entry.name) + 1 > sizeof name) {
+        return 0;
+    }
+    int nameLength = BuildNameFields(entry, name);
     uint8_t head[2 + 16];
     head[0] = static_cast<uint8_t>(nameLength);
     head[1] = static_cast<uint8_t>(nameLength >> 8);
@@ -83,8 +145,7 @@ int WriteRecord(int file, const SignatureEntry& entry) {
     PutLittle32(head + 6, static_cast<uint32_t>(entry.width));
     PutLittle32(head + 10, static_cast<uint32_t>(entry.height));
     PutLittle32(head + 14, entry.flags);
-    if (!WriteRasFile(file, head, 2) || !WriteRasFile(file, entry.name, static_cast<long>(nameLength)) ||
-        !WriteRasFile(file, head + 2, 16)) {
+    if (!WriteRasFile(file, head, 2) || !WriteRasFile(file, name, nameLength) || !WriteRasFile(file, head + 2, 16)) {
         return 0;
     }
     if (entry.flags & kSignatureHasGrey) {
@@ -144,7 +205,7 @@ void LocateCacheFile(const char* folder, char* cacheFilePath) {
     }
 }
 
-int ReadCacheFile(FolderCache* cache) {
+int ReadCacheFile(FolderCache* cache, const FolderNames* listed) {
     int file = OpenRasFile(cache->cacheFilePath, 0);
     if (file == -1) {
         return 0;
@@ -153,17 +214,27 @@ int ReadCacheFile(FolderCache* cache) {
     uint8_t tagBytes[4];
     int32_t tag = ReadRasFile(file, tagBytes, 4) ? Little32(tagBytes) : 0;
     if (tag == kCacheFormatTag || tag == kOlderCacheFormatTag) {
-        // Records are staged here and copied into their entry when new.
+        // Records are staged here and copied into their entry when kept.
         SignatureEntry record = {};
         char name[kLongestCachedName];
+        uint64_t bytes = 4;
         for (;;) {
-            int got = ReadRecord(file, tag, name, &record);
+            int got = ReadRecord(file, tag, name, &record, &bytes);
             if (got <= 0) {
                 result = got == 0;
                 break;
             }
+            if (bytes > kLargestCacheFile) {
+                // Taken as empty, as if there were no file, and written anew.
+                while (cache->count > 0) {
+                    RemoveCacheEntry(cache, cache->count - 1);
+                }
+                cache->modified = true;
+                break;
+            }
             int position;
-            if (FindCacheEntry(cache, name, &position)) {
+            if ((listed && !FolderHasName(listed, name)) || FindCacheEntry(cache, name, &position)) {
+                cache->modified = true;
                 continue;
             }
             SignatureEntry* entry = InsertCacheEntry(cache, position, name);

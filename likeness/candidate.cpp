@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "common/path_separator.h"
+#include "likeness/crop_forms.h"
 #include "likeness/name_compare.h"
 #include "likeness/path_join.h"
 #include "likeness/signature_expand.h"
@@ -32,6 +33,12 @@ int EvaluateCandidate(const char* sourceName,
     ExpandSignature(candidate.colour, power ? &candidate.grey : nullptr, &form);
     double score =
         ScoreCandidate(reference, sourceWidth, sourceHeight, form, candidate.width, candidate.height, forms, params);
+    if ((forms & kCompareCrops) && score < 100.0) {
+        // Only a cropped form that beats the score and reaches the rate counts.
+        double cropped = ScoreCroppedForms(reference, sourceWidth, sourceHeight, form, candidate.width,
+                                           candidate.height, score > rate ? score : rate, params);
+        score = cropped > score ? cropped : score;
+    }
 
     char path[kPathBufferSize];
     if (!JoinFolderAndName(path, sizeof path, candidateFolder, candidate.name)) {

@@ -1,6 +1,7 @@
 #include "likeness/folder_cache.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "common/path_normalize.h"
@@ -69,9 +70,9 @@ FolderCache* OpenFolderCache(const char* cacheFilePath, const char* folder) {
             return nullptr;
         }
     }
-    if (ReadCacheFile(cache)) {
-        PruneFolderCache(cache);
-    }
+    FolderNames* listed = ListFolderNames(cache->folder);
+    ReadCacheFile(cache, listed);
+    FreeFolderNames(listed);
     cache->formatTag = kCacheFormatTag;
     return cache;
 }
@@ -124,23 +125,55 @@ void RemoveCacheEntry(FolderCache* cache, int position) {
     cache->modified = true;
 }
 
-bool SignatureIsCurrent(const FolderCache* cache, const char* name, int writeTime, const SignatureParams& params) {
+namespace {
+
+bool IsStale(const SignatureEntry& entry, int writeTime, uint64_t fileSize) {
+    return entry.writeTime != writeTime ||
+           (entry.fileSize != kUnknownFileSize && fileSize != kUnknownFileSize && entry.fileSize != fileSize);
+}
+
+// Finds name's entry, removing it when it is stale. An entry that does not
+// know its file's size takes the size the caller knows.
+bool FindCurrentEntry(FolderCache* cache, const char* name, int writeTime, uint64_t fileSize, int* position) {
+    if (!FindCacheEntry(cache, name, position)) {
+        return false;
+    }
+    SignatureEntry* entry = cache->entries[*position];
+    if (IsStale(*entry, writeTime, fileSize)) {
+        RemoveCacheEntry(cache, *position);
+        return false;
+    }
+    if (entry->fileSize == kUnknownFileSize && fileSize != kUnknownFileSize) {
+        entry->fileSize = fileSize;
+        cache->modified = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SignatureIsCurrent(const FolderCache* cache,
+                        const char* name,
+                        int writeTime,
+                        const SignatureParams& params,
+                        uint64_t fileSize) {
     int at;
-    return FindCacheEntry(cache, name, &at) && cache->entries[at]->writeTime == writeTime &&
+    return FindCacheEntry(cache, name, &at) && !IsStale(*cache->entries[at], writeTime, fileSize) &&
            (cache->entries[at]->flags & static_cast<uint32_t>(params.mode));
 }
 
-int LookupSignature(FolderCache* cache, const char* name, int writeTime, const SignatureParams& params, int* position) {
+int LookupSignature(FolderCache* cache,
+                    const char* name,
+                    int writeTime,
+                    const SignatureParams& params,
+                    int* position,
+                    uint64_t fileSize) {
     *position = -1;
     if (!cache) {
         return 1;
     }
     int at;
-    bool found = FindCacheEntry(cache, name, &at);
-    if (found && cache->entries[at]->writeTime != writeTime) {
-        RemoveCacheEntry(cache, at);
-        found = false;
-    }
+    bool found = FindCurrentEntry(cache, name, writeTime, fileSize, &at);
     if (found && (cache->entries[at]->flags & static_cast<uint32_t>(params.mode))) {
         *position = at;
         return 1;
@@ -152,7 +185,7 @@ int LookupSignature(FolderCache* cache, const char* name, int writeTime, const S
     if (!ComputeSignature(cache->folder, name, params, &computed)) {
         return 0;
     }
-    return StoreSignature(cache, name, writeTime, computed, params, position);
+    return StoreSignature(cache, name, writeTime, computed, params, position, fileSize);
 }
 
 int StoreSignature(FolderCache* cache,
@@ -160,14 +193,11 @@ int StoreSignature(FolderCache* cache,
                    int writeTime,
                    const ComputedSignature& computed,
                    const SignatureParams& params,
-                   int* position) {
+                   int* position,
+                   uint64_t fileSize) {
     *position = -1;
     int at;
-    bool found = FindCacheEntry(cache, name, &at);
-    if (found && cache->entries[at]->writeTime != writeTime) {
-        RemoveCacheEntry(cache, at);
-        found = false;
-    }
+    bool found = FindCurrentEntry(cache, name, writeTime, fileSize, &at);
     if (!computed.decoded) {
         return 1;
     }
@@ -180,6 +210,7 @@ int StoreSignature(FolderCache* cache,
             return 0;
         }
         entry->writeTime = writeTime;
+        entry->fileSize = fileSize;
         entry->width = computed.width;
         entry->height = computed.height;
     }
@@ -189,37 +220,99 @@ int StoreSignature(FolderCache* cache,
     return 1;
 }
 
-void PruneFolderCache(FolderCache* cache) {
-    if (cache->count == 0 || (IsNetworkFolder(cache->folder) && (VexGetWindowsKind() & kKeepNetworkEntries))) {
-        return;
-    }
+// The names of one listing in one block: the offsets of the names, sorted
+// under the file system's rule, then the names with their terminators.
+struct FolderNames {
+    int count;
+    uint32_t* offsets;
+    char* text;
+};
+
+namespace {
+
+// The listing's names in the order they come, for sorting afterwards.
+bool GatherNames(const char* folder, FolderNames* names) {
     char pattern[kPathBufferSize];
     VexFindHandle listing = nullptr;
     VexFindData found;
-    if (!JoinFolderAndName(pattern, sizeof pattern, cache->folder, "*.*") ||
-        !VexFindFirstFile(&listing, pattern, &found)) {
-        return;
+    if (!JoinFolderAndName(pattern, sizeof pattern, folder, "*.*") || !VexFindFirstFile(&listing, pattern, &found)) {
+        return false;
     }
-    bool* listed = static_cast<bool*>(RasMalloc(sizeof(bool) * cache->count));
-    if (!listed) {
-        VexFindClose(listing);
-        return;
-    }
-    memset(listed, 0, sizeof(bool) * cache->count);
+    size_t textUsed = 0, textRoom = 0;
+    int offsetRoom = 0;
+    bool ok = true;
     do {
         const char* name = VexFindGetFname(&found);
-        int position;
-        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && FindCacheEntry(cache, name, &position)) {
-            listed[position] = true;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) {
+            continue;
         }
-    } while (VexFindNextFile(listing, &found));
+        size_t length = strlen(name) + 1;
+        while (ok && textUsed + length > textRoom) {
+            ok = GrowRasterTable(&names->text, textRoom, &textRoom, size_t{4096});
+        }
+        ok = ok && GrowRasterTable(&names->offsets, names->count, &offsetRoom, 64);
+        if (ok) {
+            memcpy(names->text + textUsed, name, length);
+            names->offsets[names->count++] = static_cast<uint32_t>(textUsed);
+            textUsed += length;
+        }
+    } while (ok && VexFindNextFile(listing, &found));
     VexFindClose(listing);
-    for (int i = cache->count - 1; i >= 0; --i) {
-        if (!listed[i]) {
-            RemoveCacheEntry(cache, i);
+    return ok;
+}
+
+const char* gSortedText;  // the block being sorted; runs do not nest
+
+int CompareListedNames(const void* a, const void* b) {
+    return CompareFileNames(gSortedText + *static_cast<const uint32_t*>(a),
+                            gSortedText + *static_cast<const uint32_t*>(b));
+}
+
+}  // namespace
+
+FolderNames* ListFolderNames(const char* folder) {
+    if (!folder || (IsNetworkFolder(folder) && (VexGetWindowsKind() & kKeepNetworkEntries))) {
+        return nullptr;
+    }
+    FolderNames* names = static_cast<FolderNames*>(RasMalloc(sizeof(FolderNames)));
+    if (!names) {
+        return nullptr;
+    }
+    memset(names, 0, sizeof *names);
+    if (!GatherNames(folder, names)) {
+        FreeFolderNames(names);
+        return nullptr;
+    }
+    gSortedText = names->text;
+    if (names->count > 1) {
+        qsort(names->offsets, static_cast<size_t>(names->count), sizeof(uint32_t), CompareListedNames);
+    }
+    return names;
+}
+
+bool FolderHasName(const FolderNames* names, const char* name) {
+    int lo = 0, hi = names->count - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        int order = CompareFileNames(name, names->text + names->offsets[mid]);
+        if (order == 0) {
+            return true;
+        }
+        if (order < 0) {
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
         }
     }
-    RasFree(listed);
+    return false;
+}
+
+void FreeFolderNames(FolderNames* names) {
+    if (names) {
+        RasFree(names->offsets);
+        RasFree(names->text);
+        RasFree(names);
+    }
 }
 
 int CloseFolderCache(FolderCache* cache, const char* folder) {

@@ -29,16 +29,27 @@ uint64_t KeyOf(const uint8_t* bits) {
 
 }  // namespace
 
-uint64_t LayoutKey(const StoredSignature& colour) {
+void LayoutLevels(const StoredSignature& colour, uint8_t* levels) {
     StoredSignature grey;
     DeriveGreySignature(colour, kSignatureCells, &grey);
     uint8_t indices[kSignatureCells];
     UnpackIndexMap(grey.map, kSignatureCells, indices);
+    for (int k = 0; k < kSignatureCells; ++k) {
+        levels[k] = static_cast<uint8_t>(PaletteEntry(grey.palette, indices[k] & 31) & 31);
+    }
+}
+
+uint64_t LayoutKey(const StoredSignature& colour) {
+    uint8_t levels[kSignatureCells];
+    LayoutLevels(colour, levels);
+    return LayoutKeyOfLevels(levels);
+}
+
+uint64_t LayoutKeyOfLevels(const uint8_t* levels) {
     int sums[kBlocks] = {};
     for (int r = 0; r < kSignatureSide; ++r) {
         for (int c = 0; c < kSignatureSide; ++c) {
-            int level = PaletteEntry(grey.palette, indices[r * kSignatureSide + c] & 31) & 31;
-            sums[(r / kCellsPerBlockSide) * kBlockSide + c / kCellsPerBlockSide] += level;
+            sums[(r / kCellsPerBlockSide) * kBlockSide + c / kCellsPerBlockSide] += levels[r * kSignatureSide + c];
         }
     }
     // The median of the block sums, by counting: sums are at most 16 x 31.

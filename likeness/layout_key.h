@@ -12,6 +12,11 @@
 // lighter than the median block. Bit 8 x R + C holds block row R, column C.
 uint64_t LayoutKey(const StoredSignature& colour);
 
+// The key in two steps: the equalised grey level (0 to 31) of every cell,
+// and the key of such levels (of a picture, or of a part of one).
+void LayoutLevels(const StoredSignature& colour, uint8_t* levels);
+uint64_t LayoutKeyOfLevels(const uint8_t* levels);
+
 // The keys of the forms of a picture that a comparison tries, in the order
 // the measure tries them: the picture as it is, then its three turns (with
 // kCompareTurns), then its mirror image and, with the turns, the mirror

@@ -80,6 +80,11 @@ int SearchFrom(const char* sourcePath,
     if (!prepared) {
         return 0;
     }
+    if (!folder[0]) {
+        // An empty folder string names no folder (listing it would list the
+        // root of the file system): nothing to count, walk or cache.
+        return 1;
+    }
     if (!CountCandidates(source, folder, includeSubfolders)) {
         return 0;
     }

@@ -229,8 +229,9 @@ int GroupAround(GroupingPass* pass, unsigned i) {
         // the others is never used.
         double pairScore = 0;
         const ScreenCells* cells = CandidateCells(&images[j], power);
-        if (!cells || PairMayReach(pass->turns, pass->turnCount, *cells, images[j].width, images[j].height,
-                                   pass->threshold, power)) {
+        if (!cells || (pass->forms & kCompareCrops) ||
+            PairMayReach(pass->turns, pass->turnCount, *cells, images[j].width, images[j].height, pass->threshold,
+                         power)) {
             static SignatureEntry candidate;
             candidate = EntryOf(images[j], images[j].path);
             if (!EvaluateCandidate(images[i].path, "", *pass->reference, images[i].width, images[i].height, candidate,
@@ -274,7 +275,8 @@ int RunGroupingPass(int forms, LikenessGroupProc group, LikenessProgressProc pro
     GroupingPass pass = {};
     pass.forms = forms;
     pass.threshold = threshold;
-    pass.recordFrom = threshold < kScoreWindow ? threshold : kScoreWindow;
+    // Cropped forms count only from the rate the evaluation is given.
+    pass.recordFrom = (forms & kCompareCrops) ? threshold : threshold < kScoreWindow ? threshold : kScoreWindow;
     pass.group = group;
     pass.progress = progress;
     pass.remaining = gCollection.count;

@@ -34,6 +34,9 @@ struct StoredSignature {
     uint8_t map[kStoredMapBytes];
 };
 
+// A file size that is not known: a picture file is never empty.
+constexpr uint64_t kUnknownFileSize = 0;
+
 // The signatures of one picture file of a folder.
 struct SignatureEntry {
     char* name;  // owned by the folder cache, or borrowed where stated
@@ -41,6 +44,7 @@ struct SignatureEntry {
     int32_t width;
     int32_t height;
     uint32_t flags;
+    uint64_t fileSize;       // the file's size in bytes when made; 0 when not known
     StoredSignature colour;  // valid with kSignatureHasColour
     StoredSignature grey;    // valid with kSignatureHasGrey
 };

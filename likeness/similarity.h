@@ -14,6 +14,10 @@ constexpr double kRotationFactor = 0.98;
 // it is counts lowered by the rotation factor.
 constexpr int kCompareTurns = 1;
 constexpr int kCompareMirrors = 2;
+// Cropped forms (see crop_forms.h): they count only where they raise a
+// candidate's score to the rate or above, and are not tried by
+// ScoreCandidate itself.
+constexpr int kCompareCrops = 4;
 
 // The agreement of every pair of palette indices (reference index first)
 // for one kind of pass, as 53 - D, so that a pass over the cells is a

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "likeness/crop_forms.h"
 #include "likeness/key_index.h"
 #include "likeness/layout_key.h"
 #include "likeness/pair_screen.h"
 #include "likeness/run_frame.h"
 #include "likeness/search_all.h"
+#include "likeness/second_look.h"
 #include "likeness/signature_expand.h"
 #include "likeness/similarity.h"
 #include "outside/bitmill/bitmill.h"
@@ -20,6 +22,9 @@ namespace {
 // is among the nearest, and a folder of many look-alikes (series of shots of
 // one scene) costs no more than this per picture.
 constexpr int kMostComparisons = 24;
+
+// A picture met by the key of a part of the reference (a cropped copy).
+constexpr uint64_t kMetByPart = uint64_t{1} << 32;
 
 // The cells of this many recently compared pictures are kept: a picture's
 // copies, met by many references in a row, are laid out only once.
@@ -55,6 +60,7 @@ void Link(uint32_t* parent, uint32_t a, uint32_t b) {
 struct ThoroughPass {
     int forms;
     double threshold;
+    bool secondLook;
     bool power;
     SignatureParams params;
     CollectedImage* images;
@@ -62,7 +68,7 @@ struct ThoroughPass {
     uint64_t* keys;
     uint32_t* parent;
     uint32_t* metBy;  // the reference (+ 1) that last met each picture
-    uint64_t* met;    // key distance << 32 | picture, of the pictures one reference met
+    uint64_t* met;    // key distance << 40 | kMetByPart | picture, of the pictures one reference met
     KeyIndex index;
     ReferenceSignature* reference;
     ScreenCells* referenceCells;  // kScreenForms
@@ -151,10 +157,40 @@ const ScreenCells& CandidateCells(ThoroughPass* pass, uint32_t q) {
     return *cells;
 }
 
+// The layout keys of the parts of a picture that its cropped copies show.
+int CropKeys(const CollectedImage& image, uint64_t* keys) {
+    CropWindow windows[kMostKeyWindows];
+    int count = KeyCropWindows(windows);
+    uint8_t levels[kSignatureCells], part[kSignatureCells];
+    LayoutLevels(*image.colour, levels);
+    for (int w = 0; w < count; ++w) {
+        ResampleWindow(levels, windows[w], part);
+        keys[w] = LayoutKeyOfLevels(part);
+    }
+    return count;
+}
+
 double ScoreAgainstReference(const ThoroughPass& pass, const CollectedImage& reference, const CollectedImage& image) {
     ExpandCandidate(pass, image);
     return ScoreCandidate(*pass.reference, reference.width, reference.height, *pass.candidate, image.width,
                           image.height, pass.forms, pass.params);
+}
+
+// Whether a pair below the threshold is one picture in other tones: its
+// score reaches kSecondLookFrom and the brightness order of its cells agrees
+// to kSecondLookAgreement.
+bool PassesSecondLook(ThoroughPass* pass,
+                      const ScreenTurn* turns,
+                      int turnCount,
+                      const CollectedImage& image,
+                      const CollectedImage& other,
+                      uint32_t q) {
+    if (DecidePair(turns, turnCount, CandidateCells(pass, q), other.width, other.height, kSecondLookFrom,
+                   pass->power) == kScreenBelow ||
+        ScoreAgainstReference(*pass, image, other) < kSecondLookFrom) {
+        return false;
+    }
+    return GreyLayoutCorrelation(*pass->reference, *pass->candidate, pass->params) >= kSecondLookAgreement;
 }
 
 // Links picture p with every later picture whose key comes near one of p's
@@ -167,31 +203,43 @@ void LinkAround(ThoroughPass* pass, uint32_t p) {
     ScreenTurn turns[kScreenForms];
     int turnCount = BuildScreenForms(*pass->reference, image.width, image.height, pass->forms, pass->power,
                                      pass->referenceCells, turns);
-    uint64_t formKeys[kScreenForms];
+    uint64_t formKeys[kScreenForms + kMostKeyWindows];
     int keyCount = FormKeys(pass->keys[p], pass->forms, formKeys);
+    // The keys of p's parts find p's cropped copies wherever they are in
+    // the collection: the pair is met from the side of the whole picture.
+    int cropKeyCount = (pass->forms & kCompareCrops) ? CropKeys(image, formKeys + keyCount) : 0;
 
     uint32_t metCount = 0;
-    auto meet = [&](uint32_t q) {
-        if (q <= p || pass->metBy[q] == p + 1) {
+    auto meet = [&](uint32_t q, bool byPart) {
+        if (q == p || (!byPart && q < p) || pass->metBy[q] == p + 1) {
             return;
         }
         pass->metBy[q] = p + 1;
-        int distance = 64;
+        int distance = 64, partDistance = 64;
         for (int f = 0; f < keyCount; ++f) {
             distance = std::min(distance, BitsSet(formKeys[f] ^ pass->keys[q]));
         }
-        if (distance <= kThoroughKeyDistance) {
-            pass->met[metCount++] = static_cast<uint64_t>(distance) << 32 | q;
+        for (int f = keyCount; f < keyCount + cropKeyCount; ++f) {
+            partDistance = std::min(partDistance, BitsSet(formKeys[f] ^ pass->keys[q]));
         }
+        if (!byPart && distance > kThoroughKeyDistance) {
+            return;
+        }
+        // Met by a part: the pair's cropped forms are tried.
+        uint64_t part = partDistance <= kThoroughKeyDistance ? kMetByPart : 0;
+        pass->met[metCount++] = static_cast<uint64_t>(std::min(distance, partDistance)) << 40 | part | q;
     };
     for (int f = 0; f < keyCount; ++f) {
-        ProbeKeyIndex(pass->index, formKeys[f], meet);
+        ProbeKeyIndex(pass->index, formKeys[f], [&](uint32_t q) { meet(q, false); });
+    }
+    for (int f = keyCount; f < keyCount + cropKeyCount; ++f) {
+        ProbeKeyIndex(pass->index, formKeys[f], [&](uint32_t q) { meet(q, true); });
     }
     std::sort(pass->met, pass->met + metCount);
 
     int compared = 0;
     for (uint32_t m = 0; m < metCount && compared < kMostComparisons; ++m) {
-        uint32_t q = static_cast<uint32_t>(pass->met[m]);
+        uint32_t q = static_cast<uint32_t>(pass->met[m] & 0xFFFFFFFFu);
         if (FindRoot(pass->parent, p) == FindRoot(pass->parent, q)) {
             continue;
         }
@@ -202,6 +250,14 @@ void LinkAround(ThoroughPass* pass, uint32_t p) {
         bool reaches = answer == kScreenReaches;
         if (answer == kScreenUndecided) {
             reaches = ScoreAgainstReference(*pass, image, other) >= pass->threshold;
+        }
+        if (!reaches && (pass->met[m] & kMetByPart)) {
+            ExpandCandidate(*pass, other);
+            reaches = ScoreCroppedForms(*pass->reference, image.width, image.height, *pass->candidate, other.width,
+                                        other.height, pass->threshold, pass->params) >= pass->threshold;
+        }
+        if (!reaches && pass->secondLook) {
+            reaches = PassesSecondLook(pass, turns, turnCount, image, other, q);
         }
         if (reaches) {
             Link(pass->parent, p, q);
@@ -265,12 +321,14 @@ int RunThoroughGroupingPass(int forms,
                             double threshold,
                             LikenessGroupProc group,
                             LikenessProgressProc progress,
-                            int mode) {
+                            int mode,
+                            bool secondLook) {
     StartRun(nullptr, nullptr, progress, mode);
     ThoroughPass pass;
     memset(&pass, 0, sizeof pass);
     pass.forms = forms;
     pass.threshold = threshold;
+    pass.secondLook = secondLook;
     pass.params = RunParams();
     pass.power = pass.params.mode == LikenessModePower;
     pass.images = CollectedImages();
@@ -296,7 +354,9 @@ int RunThoroughGroups(const char* folder,
                       double threshold,
                       LikenessGroupProc group,
                       LikenessProgressProc progress,
-                      int mode) {
-    return GroupFolderTree(folder, includeSubfolders, progress, mode,
-                           [&] { return RunThoroughGroupingPass(forms, threshold, group, progress, mode); });
+                      int mode,
+                      bool secondLook) {
+    return GroupFolderTree(folder, includeSubfolders, progress, mode, [&] {
+        return RunThoroughGroupingPass(forms, threshold, group, progress, mode, secondLook);
+    });
 }

@@ -7,6 +7,9 @@
 // those a little further (a picture's copy cropped or re-toned strongly).
 constexpr int kThoroughKeyDistance = 20;
 
+constexpr double kSecondLookFrom = 55.0;
+constexpr double kSecondLookAgreement = 0.94;
+
 // A thorough grouping of the pictures of a folder tree: unlike the
 // search-all run, which compares a picture only with those of nearly the
 // same score against white, every picture may meet every other similar one.
@@ -20,6 +23,12 @@ constexpr int kThoroughKeyDistance = 20;
 // for a member linked through others). Groups go out in the order of their
 // references.
 //
+// With secondLook, a pair whose score stays below the threshold but reaches
+// kSecondLookFrom is linked when the brightness order of its cells agrees
+// to kSecondLookAgreement (see second_look.h): copies in other tones (made
+// brighter, darker, grey, of other contrast) are joined, different
+// photographs of one scene are not.
+//
 // Progress: (pictures collected, pictures dealt with) after the first pass,
 // as in search-all. Answers 1 when the run went through and found at least
 // one picture, 0 otherwise (as LKLikenessAll).
@@ -29,7 +38,8 @@ int RunThoroughGroups(const char* folder,
                       double threshold,
                       LikenessGroupProc group,
                       LikenessProgressProc progress,
-                      int mode);
+                      int mode,
+                      bool secondLook = false);
 
 // The grouping of the pictures collected already (the first pass of
 // search-all), reachable by the tests.
@@ -37,4 +47,5 @@ int RunThoroughGroupingPass(int forms,
                             double threshold,
                             LikenessGroupProc group,
                             LikenessProgressProc progress,
-                            int mode);
+                            int mode,
+                            bool secondLook = false);

@@ -117,7 +117,7 @@ int WalkFile(const WalkRequest& request, FolderCache* cache, const char* folder,
         return ReportLongPath(folder, name);
     }
     int position;
-    if (!LookupSignature(cache, name, VexFindGetTimeWrite(&found), RunParams(), &position)) {
+    if (!LookupSignature(cache, name, VexFindGetTimeWrite(&found), RunParams(), &position, ListedFileSize(found))) {
         return 0;
     }
     AddToRunDone(1);
@@ -216,6 +216,10 @@ static bool IsThumbnailCacheName(const char* name) {
     return SameFileName(prefix, RAS_SAMNAIR_FILE_NAME ".") && SameFileName(name + length - 4, ".tmp");
 }
 
+uint64_t ListedFileSize(const VexFindData& entry) {
+    return static_cast<uint64_t>(VexFindGetFileSizeHigh(&entry)) << 32 | VexFindGetFileSizeLow(&entry);
+}
+
 bool IsExcludedName(const char* name) {
     // Under the file system's rule: where letter case does not tell files
     // apart, "zr.zrlk" is the cache file itself and must not be read as a
@@ -246,17 +250,19 @@ int PrepareSource(const char* sourcePath, const SignatureParams& params, SearchS
         return 0;
     }
     int writeTime = 0;
+    uint64_t fileSize = kUnknownFileSize;
     bool device = false;
     VexFindHandle listing = nullptr;
     VexFindData found;
     if (VexFindFirstFile(&listing, sourcePath, &found)) {
         writeTime = VexFindGetTimeWrite(&found);
+        fileSize = ListedFileSize(found);
         device = IsDevice(found);
         VexFindClose(listing);
     }
     int result = 0;
     int position;
-    if (!device && LookupSignature(cache, source->name, writeTime, params, &position) && position >= 0) {
+    if (!device && LookupSignature(cache, source->name, writeTime, params, &position, fileSize) && position >= 0) {
         source->entry = *cache->entries[position];
         source->entry.name = source->name;
         result = 1;

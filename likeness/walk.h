@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/path_separator.h"
+#include "folderkit/folderkit.h"
 #include "likeness/candidate.h"
 #include "likeness/signature_types.h"
 
@@ -37,6 +38,9 @@ struct WalkRequest {
 // evaluation, then its sub-folders depth first. Answers 0 when a step failed
 // or the run was stopped.
 int WalkFolders(const WalkRequest& request, const char* folder);
+
+// The size of a listed file, as the cache compares it.
+uint64_t ListedFileSize(const VexFindData& entry);
 
 // The names a walk never treats as candidates: the cache file and the
 // temporary files of its saves, the raster layer's folder marker, "." and

@@ -60,6 +60,14 @@ TEST(CliOptions, DefaultsAndEveryOption) {
     EXPECT_EQ("-odd.jpg", o.source);
     ASSERT_TRUE(Parse({"--help"}, &o, &error));
     EXPECT_EQ(CliOptions::kHelp, o.command);
+    ASSERT_TRUE(Parse({"--version"}, &o, &error));
+    EXPECT_EQ(CliOptions::kVersion, o.command);
+
+    EXPECT_EQ(KeepRule::kNone, o.keep);
+    ASSERT_TRUE(Parse({"groups", "--keep", "shortest-path", "pics"}, &o, &error)) << error;
+    EXPECT_EQ(KeepRule::kShortestPath, o.keep);
+    ASSERT_TRUE(Parse({"groups", "--keep=newest", "-0", "pics"}, &o, &error)) << error;
+    EXPECT_EQ(KeepRule::kNewest, o.keep);
 }
 
 TEST(CliOptions, BadUsageSaysWhatIsWrong) {
@@ -85,6 +93,9 @@ TEST(CliOptions, BadUsageSaysWhatIsWrong) {
         {{"search", "--colour", "a", "b"}, "unknown option --colour"},
         {{"search", "", "b"}, "empty path"},
         {{"groups", "--json", "-0", "pics"}, "not with --json"},
+        {{"groups", "--keep", "best", "pics"}, "--keep takes largest, biggest, newest, oldest, shortest-path or first"},
+        {{"groups", "--keep"}, "needs a value"},
+        {{"search", "--keep", "first", "a", "b"}, "unknown option --keep"},
     };
     for (const Case& c : cases) {
         CliOptions o;

@@ -15,12 +15,14 @@ TEST(CliOutput, PlainLines) {
 }
 
 TEST(CliOutput, JsonSeparatesHitsFromExtraResultsAndEscapes) {
-    std::vector<CliMatch> hits = {{"/p/a\"q\".jpg", 100.0}, {"C:\\p\\t\tab.jpg", 50.0}};
+    // A tab, and DEL (0x7F), which is no control character to JSON but
+    // would reach a terminal as one.
+    std::vector<CliMatch> hits = {{"/p/a\"q\".jpg", 100.0}, {"C:\\p\\t\tab\x7F.jpg", 50.0}};
     std::string json = FormatHitsJson("/s.jpg", "/p", 70.0, hits);
     EXPECT_EQ(
         "{\n  \"source\": \"/s.jpg\",\n  \"folder\": \"/p\",\n  \"rate\": 70.000,\n"
         "  \"hits\": [\n    {\"path\": \"/p/a\\\"q\\\".jpg\", \"score\": 100.000}\n  ],\n"
-        "  \"next\": [\n    {\"path\": \"C:\\\\p\\\\t\\u0009ab.jpg\", \"score\": 50.000}\n  ]\n}\n",
+        "  \"next\": [\n    {\"path\": \"C:\\\\p\\\\t\\u0009ab\\u007f.jpg\", \"score\": 50.000}\n  ]\n}\n",
         json);
     EXPECT_EQ("{\n  \"folder\": \"/p\",\n  \"groups\": []\n}\n", FormatGroupsJson("/p", {}));
     std::string groups = FormatGroupsJson("/p", {{"/p/r.jpg", {{"/p/m.jpg", 99.0}}}});

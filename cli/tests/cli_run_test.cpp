@@ -5,8 +5,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -14,55 +12,11 @@
 #include <vector>
 
 #include "cli/cli_output.h"
+#include "cli/tests/cli_tool.h"
 #include "likeness/tests/picture_files.h"
 #include "testsupport/test_support.h"
 
 namespace {
-
-struct CliResult {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadAll(FILE* file) {
-    std::string text;
-    rewind(file);
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-    }
-    fclose(file);
-    return text;
-}
-
-CliResult RunTool(std::vector<std::string> args) {
-    std::vector<const char*> argv;
-    for (const auto& a : args) {
-        argv.push_back(a.c_str());
-    }
-    // Files of a folder of the test's own: the runtime's tmpfile() picks
-    // names that test programs running at the same time can share.
-    TempDir streams;
-    FILE* out = fopen(streams.Child("out").c_str(), "w+b");
-    FILE* err = fopen(streams.Child("err").c_str(), "w+b");
-    CliResult result;
-    if (!out || !err) {
-        ADD_FAILURE() << "no files for the output";
-        result.status = -1;
-        if (out) {
-            fclose(out);
-        }
-        if (err) {
-            fclose(err);
-        }
-        return result;
-    }
-    result.status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    result.out = ReadAll(out);
-    result.err = ReadAll(err);
-    return result;
-}
 
 // The four quarters picture mirrored left to right.
 std::string MirroredQuartersBmp(int width, int height) {
@@ -104,7 +58,86 @@ std::string LandscapeBmp(int lift) {
     });
 }
 
+// A frame of a scene of coloured bands under a sky, with a dark object at
+// objectX (in scene units, 0 to 1000): the part of the scene from left and
+// top, across and down (scene units, 1000 x 750 in all), drawn into width x
+// height pixels; lift raises every channel.
+std::string SceneBmp(int width, int height, int left, int top, int across, int down, int objectX, int lift = 0) {
+    return BmpBytes(width, height, [=](int x, int y) {
+        auto up = [lift](int v) { return static_cast<uint8_t>(v + lift > 255 ? 255 : v + lift); };
+        int sx = left + x * across / width, sy = top + y * down / height;
+        if (sx >= objectX && sx < objectX + 250 && sy >= 300 && sy < 675)
+            return Rgb{up(30), up(25), up(20)};
+        if (sy < 250)
+            return Rgb{up(120 + sy / 5), up(160 + sy / 5), up(220)};
+        static const Rgb kBands[] = {{200, 60, 40},  {60, 170, 60},  {230, 200, 60}, {40, 90, 200},
+                                     {180, 80, 170}, {90, 200, 200}, {150, 110, 60}, {220, 140, 120}};
+        Rgb band = kBands[(sx / 125 + sy / 190) % 8];
+        return Rgb{up(band.red), up(band.green), up(band.blue)};
+    });
+}
+
 }  // namespace
+
+TEST(LikenessCli, CropsFindsACopyThatShowsAPartOfThePicture) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("photo.bmp"), SceneBmp(200, 150, 0, 0, 1000, 750, 100));
+    // The left 85 % and the middle 85 % of it, as a crop leaves them.
+    WriteFileBytes(dir.Child("left.bmp"), SceneBmp(170, 150, 0, 0, 850, 750, 100));
+    WriteFileBytes(dir.Child("middle.bmp"), SceneBmp(170, 128, 75, 56, 850, 638, 100));
+    WriteFileBytes(dir.Child("quarters.bmp"), QuartersBmp(96, 72));
+    CliResult without = RunTool({"search", "--rate", "70", dir.Child("photo.bmp"), dir.path()});
+    CliResult with = RunTool({"search", "--rate", "70", "--crops", dir.Child("photo.bmp"), dir.path()});
+    ASSERT_EQ(0, without.status) << without.err;
+    ASSERT_EQ(0, with.status) << with.err;
+    EXPECT_LT(ScoreOf(without.out, dir.Child("left.bmp")), 70.0) << without.out;
+    for (const char* crop : {"left.bmp", "middle.bmp"}) {
+        EXPECT_GE(ScoreOf(with.out, dir.Child(crop)), 90.0) << crop << "\n" << with.out;
+    }
+    EXPECT_LT(ScoreOf(with.out, dir.Child("quarters.bmp")), 70.0) << with.out;
+    // The other way: the crop as the source finds the whole picture.
+    CliResult back = RunTool({"search", "--rate", "70", "--crops", dir.Child("left.bmp"), dir.path()});
+    EXPECT_GE(ScoreOf(back.out, dir.Child("photo.bmp")), 90.0) << back.out;
+
+    CliResult groups = RunTool({"groups", "--thorough", dir.path()});
+    ASSERT_EQ(0, groups.status) << groups.err;
+    EXPECT_EQ(1, std::count(groups.out.begin(), groups.out.end(), '\n')) << groups.out;
+    EXPECT_NE(std::string::npos, groups.out.find(dir.Child("left.bmp"))) << groups.out;
+    EXPECT_NE(std::string::npos, groups.out.find(dir.Child("middle.bmp"))) << groups.out;
+    EXPECT_EQ(std::string::npos, groups.out.find("quarters")) << groups.out;
+    EXPECT_EQ("", RunTool({"groups", "--thorough", "--no-crops", dir.path()}).out);
+}
+
+TEST(LikenessCli, ACropOfAnotherPhotographOfTheSceneStaysApart) {
+    TempDir dir;
+    // Two frames of one scene, the object moved between them, and the
+    // middle of the second.
+    WriteFileBytes(dir.Child("first.bmp"), SceneBmp(200, 150, 0, 0, 1000, 750, 100));
+    WriteFileBytes(dir.Child("second.bmp"), SceneBmp(200, 150, 0, 0, 1000, 750, 600));
+    WriteFileBytes(dir.Child("second-middle.bmp"), SceneBmp(170, 128, 75, 56, 850, 638, 600));
+    CliResult groups = RunTool({"groups", "--thorough", dir.path()});
+    ASSERT_EQ(0, groups.status) << groups.err;
+    EXPECT_EQ(1, std::count(groups.out.begin(), groups.out.end(), '\n')) << groups.out;
+    EXPECT_NE(std::string::npos, groups.out.find(dir.Child("second-middle.bmp"))) << "joins its own photograph";
+    EXPECT_EQ(std::string::npos, groups.out.find(dir.Child("first.bmp"))) << groups.out;
+}
+
+TEST(LikenessCli, ThoroughDefaultsJoinACopyInOtherTones) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("photo.bmp"), SceneBmp(200, 150, 0, 0, 1000, 750, 100));
+    WriteFileBytes(dir.Child("brighter.bmp"), SceneBmp(200, 150, 0, 0, 1000, 750, 100, 70));
+    WriteFileBytes(dir.Child("quarters.bmp"), QuartersBmp(96, 72));
+    CliResult pairScore = RunTool({"search", dir.Child("photo.bmp"), dir.path()});
+    double score = ScoreOf(pairScore.out, dir.Child("brighter.bmp"));
+    EXPECT_LT(score, 90.0) << "below the threshold: the second look decides\n" << pairScore.out;
+    EXPECT_GE(score, 55.0) << pairScore.out;
+    CliResult groups = RunTool({"groups", "--thorough", dir.path()});
+    ASSERT_EQ(0, groups.status) << groups.err;
+    EXPECT_EQ(1, std::count(groups.out.begin(), groups.out.end(), '\n')) << groups.out;
+    EXPECT_NE(std::string::npos, groups.out.find(dir.Child("brighter.bmp"))) << groups.out;
+    EXPECT_EQ(std::string::npos, groups.out.find("quarters")) << groups.out;
+    EXPECT_EQ("", RunTool({"groups", "--thorough", "--no-second-look", dir.path()}).out);
+}
 
 TEST(LikenessCli, ThoroughGroupsTheBrightenedCopyThatSearchAllMisses) {
     TempDir dir;
@@ -120,7 +153,7 @@ TEST(LikenessCli, ThoroughGroupsTheBrightenedCopyThatSearchAllMisses) {
     EXPECT_NE(std::string::npos, thorough.out.find(dir.Child("photo.bmp"))) << thorough.out;
     EXPECT_NE(std::string::npos, thorough.out.find(dir.Child("brighter.bmp"))) << thorough.out;
     EXPECT_EQ(std::string::npos, thorough.out.find("quarters")) << "another picture stays apart";
-    CliResult strict = RunTool({"groups", "--thorough", "--rate", "99.9", dir.path()});
+    CliResult strict = RunTool({"groups", "--thorough", "--rate", "99.9", "--no-second-look", dir.path()});
     EXPECT_EQ("", strict.out) << "the group threshold";
 }
 

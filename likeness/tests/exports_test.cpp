@@ -60,6 +60,26 @@ TEST(LKLikeness, MissingCallbacksAreRefused) {
     EXPECT_EQ(0, LKLikenessAll(dir.path().c_str(), 0, 0, nullptr, RecordProgress, 4));
 }
 
+namespace {
+
+int gFilesCounted;
+
+// Stops the run at the first file it counts.
+int QUENBY_CALL StopAtAnyCount(int total, int) {
+    gFilesCounted = total;
+    return total == 0;
+}
+
+}  // namespace
+
+TEST(LKLikenessAll, AnEmptyFolderStringFindsNothing) {
+    ResetRecord();
+    gFilesCounted = 0;
+    EXPECT_EQ(0, LKLikenessAll("", 1, 0, RecordGroup, StopAtAnyCount, 4));
+    EXPECT_TRUE(Record().groups.empty());
+    EXPECT_EQ(0, gFilesCounted) << "the root of the file system was listed";
+}
+
 TEST(LKLikenessAll, NoPictureOnePictureTwoIdentical) {
     TempDir dir;
     ResetRecord();

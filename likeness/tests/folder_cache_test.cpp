@@ -237,6 +237,15 @@ TEST(CacheFile, BadFilesGiveTheRecordsBeforeTheFault) {
          {"a.jpg"},
          true},
         {"zero name length", Tag(10337) + good + std::string(2, '\0') + good, {"a.jpg"}, false},
+        // "b.jpg" written over the staged "a.jpg" would end at its zero.
+        {"name without its zero",
+         Tag(10337) + good +
+             std::string("\x05\x00"
+                         "b.jpg",
+                         7) +
+             Record("", 2).substr(3) + kSignatureBlock,
+         {"a.jpg"},
+         false},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -327,4 +336,139 @@ TEST(CacheFile, SaveRemovesTheTemporaryFilesNoSaveIsWriting) {
 #endif
     EXPECT_TRUE(FileExists(dir.Child("ZR.ZRLK.7.tmp.jpg")));
     EXPECT_TRUE(FileExists(cacheFile));
+}
+
+namespace {
+
+// A reader of the rules older versions follow: the name up to its
+// terminator, the four fields, the blocks the flags announce.
+struct OlderReading {
+    std::vector<std::string> names;
+    bool whole = false;
+};
+
+OlderReading ReadAsOlderVersions(const std::string& bytes) {
+    OlderReading reading;
+    size_t at = 4;
+    auto little = [&](size_t from, int count) {
+        uint32_t v = 0;
+        for (int i = count - 1; i >= 0; --i)
+            v = v << 8 | static_cast<uint8_t>(bytes[from + i]);
+        return v;
+    };
+    while (at + 2 <= bytes.size()) {
+        uint32_t nameLength = little(at, 2);
+        if (nameLength < 1 || nameLength > 1024 || at + 2 + nameLength + 16 > bytes.size() ||
+            bytes[at + 2 + nameLength - 1] != 0) {
+            return reading;
+        }
+        reading.names.push_back(bytes.c_str() + at + 2);
+        uint32_t flags = little(at + 2 + nameLength + 12, 4);
+        at += 2 + nameLength + 16 + ((flags & 4) ? 704 : 0) + ((flags & 2) ? 704 : 0);
+    }
+    reading.whole = at == bytes.size();
+    return reading;
+}
+
+}  // namespace
+
+TEST(CacheFile, RecordsKeepTheFileSizeWhereOlderReadersPassOverIt) {
+    TempDir dir;
+    std::string picture = QuartersBmp(32, 32);
+    ASSERT_TRUE(WriteFileBytes(dir.Child("a.bmp"), picture));
+    ASSERT_TRUE(WriteFileBytes(dir.Child("b.bmp"), SolidBmp(16, 16, {9, 9, 9})));
+    StartRun(nullptr, nullptr, nullptr, 4);
+    FolderCache* cache = Open(dir.path());
+    int position;
+    ASSERT_EQ(1, LookupSignature(cache, "a.bmp", 1000, RunParams(), &position, picture.size()));
+    ASSERT_EQ(1, LookupSignature(cache, "b.bmp", 1000, RunParams(), &position));
+    ASSERT_EQ(1, CloseFolderCache(cache, dir.path().c_str()));
+
+    std::string saved = ReadFileBytes(CachePathOf(dir.path()));
+    OlderReading older = ReadAsOlderVersions(saved);
+    EXPECT_TRUE(older.whole);
+    EXPECT_EQ((std::vector<std::string>{"a.bmp", "b.bmp"}), older.names);
+
+    cache = Open(dir.path());
+    ASSERT_EQ(2, cache->count);
+    EXPECT_EQ(picture.size(), cache->entries[0]->fileSize);
+    EXPECT_EQ(kUnknownFileSize, cache->entries[1]->fileSize);
+    int before = SignatureComputations();
+    ASSERT_EQ(1, LookupSignature(cache, "a.bmp", 1000, RunParams(), &position, picture.size()));
+    EXPECT_FALSE(cache->modified);
+    // Without a size of its own the entry is taken by the write time and
+    // learns the size.
+    ASSERT_EQ(1, LookupSignature(cache, "b.bmp", 1000, RunParams(), &position, 1234));
+    EXPECT_EQ(before, SignatureComputations());
+    EXPECT_EQ(1234u, cache->entries[1]->fileSize);
+    EXPECT_TRUE(cache->modified);
+    // Another size under the same write time is another picture.
+    ASSERT_EQ(1, LookupSignature(cache, "a.bmp", 1000, RunParams(), &position, picture.size() + 1));
+    EXPECT_EQ(before + 1, SignatureComputations());
+    FreeFolderCache(cache);
+}
+
+TEST(CacheFile, FieldsAfterTheNameThatDoNotFitArePassedOver) {
+    const std::string block = kSignatureBlock;
+    auto withFields = [&](const std::string& name, const std::string& fields) {
+        std::string record = Record(name, 2);
+        record[0] = static_cast<char>(name.size() + 1 + fields.size());
+        record.insert(2 + name.size() + 1, fields);
+        return record + block;
+    };
+    struct Case {
+        const char* what;
+        std::string fields;
+        uint64_t size;
+    };
+    const Case cases[] = {
+        {"size", std::string("\x01\x08\x05\x01\0\0\0\0\0\0\0", 11), 0x105},
+        {"unknown kind first", std::string("\x07\x02xy\x01\x08\x09\0\0\0\0\0\0\0\0", 15), 9},
+        {"size of another length", std::string("\x01\x04\x05\x01\0\0\0", 7), kUnknownFileSize},
+        {"field longer than the name", std::string("\x01\x08\x05\0", 4), kUnknownFileSize},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string cacheFile = dir.Child("ZR.ZRLK");
+        ASSERT_TRUE(WriteFileBytes(cacheFile, Tag(10337) + withFields("a.jpg", c.fields) + Record("b.jpg", 2) + block));
+        FolderCache* cache = OpenFolderCache(cacheFile.c_str(), dir.Child("unplugged").c_str());
+        ASSERT_NE(nullptr, cache);
+        EXPECT_EQ((std::vector<std::string>{"a.jpg", "b.jpg"}), NamesIn(cache)) << c.what;
+        EXPECT_EQ(c.size, cache->entries[0]->fileSize) << c.what;
+        EXPECT_EQ(0x11, cache->entries[0]->colour.map[0]) << c.what;
+        FreeFolderCache(cache);
+    }
+}
+
+TEST(FolderCache, RecordsOfAbsentFilesAreNeverHeldAndRepeatsAreCompacted) {
+    TempDir dir;
+    ASSERT_TRUE(WriteFileBytes(dir.Child("a.bmp"), SolidBmp(16, 16, {0, 0, 0})));
+    const std::string kept = Record("a.bmp", 2) + kSignatureBlock;
+    std::string absent;
+    for (int i = 0; i < 2000; ++i) {
+        absent += Record("gone" + std::to_string(i) + ".jpg", 2) + kSignatureBlock;
+    }
+    std::string repeated;
+    for (int i = 0; i < 50; ++i) {
+        repeated += kept;
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"absent files", Tag(10337) + absent + kept},
+        {"one name repeated", Tag(10337) + repeated},
+    };
+    for (const Case& c : cases) {
+        std::string cacheFile = CachePathOf(dir.path());
+        ASSERT_TRUE(WriteFileBytes(cacheFile, c.bytes));
+        FolderCache* cache = Open(dir.path());
+        ASSERT_NE(nullptr, cache);
+        EXPECT_EQ(std::vector<std::string>{"a.bmp"}, NamesIn(cache)) << c.what;
+        EXPECT_LE(cache->capacity, 8) << c.what << ": only the records of listed files are held";
+        EXPECT_TRUE(cache->modified) << c.what;
+        ASSERT_EQ(1, CloseFolderCache(cache, dir.path().c_str()));
+        EXPECT_EQ(Tag(10337) + kept, ReadFileBytes(cacheFile)) << c.what << ": compacted on save";
+    }
 }

@@ -135,6 +135,19 @@ TEST(Search, SourceFailuresAndEmptyFolders) {
     }
 }
 
+TEST(Search, AnEmptyFolderStringNamesNoFolder) {
+    PictureFolder folder;
+    // The source's signatures cached first: the run below decodes nothing.
+    ASSERT_EQ(1, Search(folder.source, folder.dir.path(), 0, 0.0, 0, 0, 4));
+    ResetRecord();
+    // Stopping at the first callback shows any listing at all (the root of
+    // the file system, which "" + "/*.*" names).
+    Record().callsBeforeStop = 0;
+    EXPECT_EQ(1, Search(folder.source, "", 1, 0.0, 5, 1, 4));
+    EXPECT_EQ(0, Record().calls);
+    EXPECT_TRUE(Record().hits.empty());
+}
+
 TEST(Search, CacheFilesAndMarkersAreNoCandidates) {
     TempDir source;
     WriteFileBytes(source.Child("s.bmp"), QuartersBmp(32, 32));
@@ -284,7 +297,8 @@ TEST(Search, BadCacheFilesAreRewritten) {
         EXPECT_EQ((std::vector<std::string>{"a.bmp", "b.bmp"}), names) << fixture;
         std::string rewritten = ReadFileBytes(dir.Child("ZR.ZRLK"));
         EXPECT_EQ(std::string("\x61\x28\0\0", 4), rewritten.substr(0, 4)) << fixture;
-        EXPECT_EQ(4u + 2 * (2 + 6 + 16 + 704) + (2 + 11 + 16 + 704), rewritten.size())
+        // Each record carries its file's size after the name (11 bytes).
+        EXPECT_EQ(4u + 2 * (2 + 6 + 11 + 16 + 704) + (2 + 11 + 11 + 16 + 704), rewritten.size())
             << "a, b and the source, " << fixture;
     }
 }
@@ -442,3 +456,24 @@ TEST(Search, AFolderTypedRelativelyKeepsItsCacheAtTheOnePlaceOfItsPath) {
     chmod(ro.c_str(), 0755);
 }
 #endif
+
+TEST(Search, APictureReplacedUnderItsOldWriteTimeIsScoredAnew) {
+    TempDir dir;
+    WriteFileBytes(dir.Child("source.bmp"), QuartersBmp(32, 32));
+    std::string copy = dir.Child("copy.bmp");
+    WriteFileBytes(copy, QuartersBmp(32, 32));
+    ResetRecord();
+    ASSERT_EQ(1, Search(dir.Child("source.bmp"), dir.path(), 0, 0.0, 0, 0, 4));
+    ASSERT_EQ(1u, Record().hits.size());
+    EXPECT_EQ(100.0, Record().hits[0].second);
+
+    // Another picture under the old write time, as a copy that keeps times
+    // leaves it.
+    auto written = std::filesystem::last_write_time(copy);
+    WriteFileBytes(copy, SolidBmp(40, 24, {255, 255, 255}));
+    std::filesystem::last_write_time(copy, written);
+    ResetRecord();
+    ASSERT_EQ(1, Search(dir.Child("source.bmp"), dir.path(), 0, 0.0, 0, 0, 4));
+    ASSERT_EQ(1u, Record().hits.size());
+    EXPECT_LT(Record().hits[0].second, 80.0) << "scored from the new picture";
+}

@@ -95,7 +95,11 @@ int QUENBY_CALL GetDirNameWithList22(HWND owner, const char* title, char* folder
         return 0;
     }
     WideText wideTitle(title ? title : "");
-    WideText startFolder(folder);
+    // The folder is a path in the system code page, the title a program text.
+    wchar_t startFolder[1024] = L"";
+    if (CodePageTextToWide(folder, startFolder, 1024) <= 0) {
+        startFolder[0] = 0;
+    }
     wchar_t chosen[MAX_PATH] = {};
     BROWSEINFOW info = {};
     info.hwndOwner = owner;
@@ -103,7 +107,7 @@ int QUENBY_CALL GetDirNameWithList22(HWND owner, const char* title, char* folder
     info.lpszTitle = wideTitle.get();
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     info.lpfn = FolderChooserProc;
-    info.lParam = reinterpret_cast<LPARAM>(startFolder.get() && startFolder.get()[0] ? startFolder.get() : nullptr);
+    info.lParam = reinterpret_cast<LPARAM>(startFolder[0] ? startFolder : nullptr);
 
     HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     int answer = 0;

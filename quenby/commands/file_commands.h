@@ -10,9 +10,11 @@
 // CommandsInJapanese().
 //
 // Opening a file keeps the program's messages flowing for a while (the
-// settling time), so the user can act meanwhile. While a command runs, no
-// second one starts: each answers 0 (or does nothing) at once, and the shell
-// starts no search and switches no tab (IsFileCommandRunning).
+// settling time), so the user can act meanwhile: select, redraw, open the
+// menus. While a command runs, no second one starts: each answers 0 (or
+// does nothing) at once, the toolbar and the menus show the file commands
+// disabled, and the shell starts no search and switches no tab
+// (IsFileCommandRunning).
 
 // Opens the file with its associated program; on failure (absent or empty
 // path, no picture extension, the shell refused) beeps and shows the path

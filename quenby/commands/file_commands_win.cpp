@@ -11,6 +11,7 @@
 #include "quenby/commands/command_texts.h"
 #include "quenby/commands/message_pump.h"
 #include "quenby/commands/picture_types.h"
+#include "quenby/commands/toolbar.h"
 #include "quenby/lists/drop_file_block.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_view.h"
@@ -37,17 +38,21 @@ struct FileCommandState {
 FileCommandState gCommands = {};
 
 // Marks a file command as running for its lifetime; a second one in the
-// meantime does not start.
+// meantime does not start, and the toolbar shows the file commands
+// disabled until it is over.
 class CommandRun {
   public:
     CommandRun() : started_(!gCommands.running) {
-        if (started_)
+        if (started_) {
             gCommands.running = 1;
+            RefreshToolButtons();
+        }
     }
     ~CommandRun() {
         if (!started_)
             return;
         gCommands.running = 0;
+        RefreshToolButtons();
         if (gCommands.changeDeferred) {
             gCommands.changeDeferred = 0;
             PostMessageA(gCommands.relay, kSourceChangeMessage, 0, 0);

@@ -9,12 +9,12 @@ const char* CancelText(int japanese) {
 }
 
 int AddItem(MenuItem* items, int count, int id, const char* text) {
-    items[count] = MenuItem{id, text, 0};
+    items[count] = MenuItem{id, text, 0, 0};
     return count + 1;
 }
 
 int AddSeparator(MenuItem* items, int count) {
-    items[count] = MenuItem{0, nullptr, 1};
+    items[count] = MenuItem{0, nullptr, 1, 0};
     return count + 1;
 }
 

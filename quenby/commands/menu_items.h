@@ -8,6 +8,7 @@ struct MenuItem {
     int id;  // the answer when chosen; 0 is Cancel
     const char* text;
     int separator;  // a separator line; id and text unused
+    int grayed;     // shown but not chosen: its command must wait
 };
 
 // Enough for the longest menu: seven commands, five separators, Cancel.

@@ -30,7 +30,8 @@ HMENU BuildMenu(const MenuItem* items, int count) {
         wchar_t text[kMenuTextSize];
         if (!TextToWide(items[i].text, text, kMenuTextSize))
             text[0] = 0;
-        AppendMenuW(menu, MF_STRING | MF_ENABLED, static_cast<UINT_PTR>(items[i].id), text);
+        UINT state = items[i].grayed ? MF_GRAYED : MF_ENABLED;
+        AppendMenuW(menu, MF_STRING | state, static_cast<UINT_PTR>(items[i].id), text);
     }
     return menu;
 }
@@ -48,6 +49,30 @@ int TrackMenu(const MenuItem* items, int count, HWND owner, int x, int y) {
     return chosen;
 }
 
+// While a file command lets messages through (an opened file settling),
+// the menus stay open to the user; only the items that would start a
+// second file command are greyed.
+void GreyItemsActingOnFiles(MenuItem* items, int count, bool (*actsOnFiles)(int id)) {
+    if (!IsFileCommandRunning())
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (!items[i].separator && items[i].id > 0 && actsOnFiles(items[i].id))
+            items[i].grayed = 1;
+    }
+}
+
+bool CommandActsOnFiles(int id) {
+    return DescribeTool(id - 1).actsOnFiles != 0;
+}
+
+bool IsDeleteItem(int id) {
+    return id == kSourceMenuDelete;
+}
+
+bool IsGroupDeleteItem(int id) {
+    return id == kGroupMenuDelete;
+}
+
 // A private copy of a borrowed path; false when it is absent or too long.
 bool CopyPath(const char* path, char* copy) {
     if (!path || !path[0] || strlen(path) >= kPathBufferSize)
@@ -63,10 +88,9 @@ void SetToolLabels() {
 }
 
 void ShowCommandMenu(HWND owner, int x, int y) {
-    if (IsFileCommandRunning())
-        return;
     MenuItem items[kMaxMenuItems];
     int count = CommandMenuItems(ListSelectedCount(GetResultList()), CommandsInJapanese(), items);
+    GreyItemsActingOnFiles(items, count, CommandActsOnFiles);
     int chosen = TrackMenu(items, count, owner, x, y);
     if (chosen > 0)
         ExecuteToolCommand(chosen - 1);
@@ -74,20 +98,22 @@ void ShowCommandMenu(HWND owner, int x, int y) {
 
 void ShowSourceMenu(HWND owner, int x, int y, const char* sourcePath) {
     char path[kPathBufferSize];
-    if (IsFileCommandRunning() || !CopyPath(sourcePath, path))
+    if (!CopyPath(sourcePath, path))
         return;
     MenuItem items[kMaxMenuItems];
     int count = SourceMenuItems(CommandsInJapanese(), items);
+    GreyItemsActingOnFiles(items, count, IsDeleteItem);
     if (TrackMenu(items, count, owner, x, y) == kSourceMenuDelete)
         DeleteOneFile(path);
 }
 
 void ShowGroupMenu(HWND owner, int x, int y, const char* picturePath) {
     char path[kPathBufferSize];
-    if (IsFileCommandRunning() || !CopyPath(picturePath, path))
+    if (!CopyPath(picturePath, path))
         return;
     MenuItem items[kMaxMenuItems];
     int count = GroupMenuItems(CommandsInJapanese(), items);
+    GreyItemsActingOnFiles(items, count, IsGroupDeleteItem);
     switch (TrackMenu(items, count, owner, x, y)) {
         case kGroupMenuChangeSource:
             PostSourceChange(path);

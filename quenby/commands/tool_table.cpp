@@ -7,13 +7,13 @@
 namespace {
 
 const ToolDescription kTools[kToolCount] = {
-    {"SelAll", 1, 0, "Select All", "すべて選択"},
-    {"SelRvs", 0, 0, "Reverse Select", "選択の切り換え"},
-    {"SelClear", 0, 1, "Clear Select", "すべての選択解除"},
-    {"Redraw", 1, 0, "Redraw Thumbnail", "一覧画像の更新"},
-    {"Delete", 1, 1, "Delete", "削除"},
-    {"View", 1, 1, "View Image", "表示イメージ"},
-    {"SRCCHG", 1, 1, "Change Source Image", "検索元ファイルを変更"},
+    {"SelAll", 1, 0, 0, "Select All", "すべて選択"},
+    {"SelRvs", 0, 0, 0, "Reverse Select", "選択の切り換え"},
+    {"SelClear", 0, 1, 0, "Clear Select", "すべての選択解除"},
+    {"Redraw", 1, 0, 0, "Redraw Thumbnail", "一覧画像の更新"},
+    {"Delete", 1, 1, 1, "Delete", "削除"},
+    {"View", 1, 1, 1, "View Image", "表示イメージ"},
+    {"SRCCHG", 1, 1, 1, "Change Source Image", "検索元ファイルを変更"},
 };
 
 constexpr int kLayoutMargin = 3;

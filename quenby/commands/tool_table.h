@@ -31,6 +31,7 @@ struct ToolDescription {
     const char* name;  // the bitmap resource is "%sUpBmp" of it
     int gapBefore;
     int needsSelection;
+    int actsOnFiles;  // opens, deletes or takes over files: one such command at a time
     const char* englishLabel;
     const char* japaneseLabel;
 };

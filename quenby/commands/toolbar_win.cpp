@@ -41,8 +41,14 @@ int SelectedResults() {
     return ListSelectedCount(GetResultList());
 }
 
+// Available, and not a second file command while one lets messages
+// through: the selection commands and Redraw work during an open's settle.
+bool CanRunTool(int position, int selectedCount) {
+    return IsToolAvailable(position, selectedCount) && !(DescribeTool(position).actsOnFiles && IsFileCommandRunning());
+}
+
 int AvailableLook(int position, int selectedCount) {
-    return IsToolAvailable(position, selectedCount) ? kToolLookNormal : kToolLookDisabled;
+    return CanRunTool(position, selectedCount) ? kToolLookNormal : kToolLookDisabled;
 }
 
 int ImageIdOfLook(const ToolButton& button, int look) {
@@ -260,7 +266,7 @@ LRESULT OnLeftButtonUp(HWND window, int x, int y) {
     int selected = SelectedResults();
     bool nowHot = false;
     if (IsButton(now)) {
-        nowHot = IsToolAvailable(now, selected);
+        nowHot = CanRunTool(now, selected);
         DrawToolButtonNow(now, nowHot ? kToolLookHot : kToolLookDisabled);
     }
     if (now != gToolbar.hot && IsButton(gToolbar.hot))
@@ -359,7 +365,7 @@ void SetToolbarActive(int active) {
 int ExecuteToolCommand(int position) {
     ToolButton* button = GetToolButton(position);
     int result = 0;
-    if (button && button->handler && !IsFileCommandRunning() && IsToolAvailable(position, SelectedResults()))
+    if (button && button->handler && CanRunTool(position, SelectedResults()))
         result = button->handler();
     RefreshToolButtons();
     return result;

@@ -14,6 +14,7 @@
 // cannot be read (nothing added) or its thumbnail cache cannot be opened
 // (the item stays and is requested with the next batch).
 int AddListItem(ResultList* list, HWND view, const char* path, double score);
+// Removes one item; the view and the count follow.
 void RemoveListItem(ResultList* list, int index);
 // Removes every item, the image pool and the open thumbnail cache, and
 // repaints the view.
@@ -24,7 +25,8 @@ void ResortList(ResultList* list, HWND view);
 void SetListEnabled(ResultList* list, int enabled);
 // Tells the list's Tolvo to forget the requests it has not answered yet.
 void CancelListThumbnails(ResultList* list);
-// Re-validates every item against its file on disk.
+// Re-validates every item against its file on disk, then tells the shell
+// (listRefreshed).
 void RefreshList(ResultList* list);
 
 // Selects the first item whose path equals path (ASCII case ignored) and

@@ -46,7 +46,13 @@ int AddListItem(ResultList* list, HWND view, const char* path, double score) {
 }
 
 void RemoveListItem(ResultList* list, int index) {
+    if (index < 0 || index >= list->count)
+        return;
     RemoveResultItem(list, index);
+    ClampListScroll(&list->geometry, list->count);
+    SetListScrollBar(list);
+    InvalidateListView(list);
+    ReportListCount(list);
 }
 
 void ClearList(ResultList* list, HWND view) {
@@ -91,6 +97,9 @@ void RefreshList(ResultList* list) {
             services.refreshToolButtons();
     }
     ReportListCount(list);
+    const ListViewServices& services = GetListViewServices();
+    if (services.listRefreshed)
+        services.listRefreshed(list->kind);
 }
 
 int SelectListItemByPath(ResultList* list, const char* path) {

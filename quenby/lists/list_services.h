@@ -12,6 +12,8 @@
 struct ListViewServices {
     // The file count after an add or a refresh (the panel of the list kind).
     void (*reportCount)(ListKind kind, int count);
+    // A list was re-validated against the disk (files may have gone).
+    void (*listRefreshed)(ListKind kind);
     // The search panel's status line.
     void (*setStatusText)(const char* text);
     void (*refreshToolButtons)();

@@ -25,6 +25,12 @@ void LoadItemThumbnail(ResultList* list,
 // failure) with the stored size.
 int AddBitmapToStore(ResultList* list, const void* bitmap, int smooth, int* width, int* height);
 
+// The stored thumbnail of a cache record, a new block (RasFree) or null;
+// RasSamnairGetBMIF unless a test stands in a cache that cannot give it
+// (null puts the library's back).
+typedef void* (*CachedThumbnailProc)(void* cacheHandle, const void* record);
+void SetCachedThumbnailProc(CachedThumbnailProc proc);
+
 // Sorts the list after new picture data arrived and repaints the visible
 // cells whose item changed; the scroll offset stays.
 void ResortAfterLoad(ResultList* list, HWND view);

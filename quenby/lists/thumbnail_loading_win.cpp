@@ -21,6 +21,12 @@ constexpr int kVectorSmoothSize = 192;
 constexpr int kVectorSize = 96;
 constexpr uint32_t kPictureFlags = kItemLoaderFlagA | kItemLoaderFlagB | kItemLzwKnown | kItemUsesLzw;
 
+void* LibraryCachedThumbnail(void* cacheHandle, const void* record) {
+    return RasSamnairGetBMIF(0, cacheHandle, static_cast<const RasSamnairRecord*>(record));
+}
+
+CachedThumbnailProc gCachedThumbnail = LibraryCachedThumbnail;
+
 uint32_t Number(const unsigned char* at) {
     return static_cast<uint32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
 }
@@ -90,7 +96,7 @@ void LoadFromCacheRecord(ResultList* list, HWND view, int index, bool invalidate
     ResultItem& item = list->items[index];
     const RasSamnairRecord* record = static_cast<const RasSamnairRecord*>(item.cacheRecord);
     item.cacheRecord = nullptr;
-    void* bitmap = RasSamnairGetBMIF(0, list->cacheHandle, record);
+    void* bitmap = gCachedThumbnail(list->cacheHandle, record);
     if (!bitmap) {
         RequestOneThumbnail(list, view, index, 1);
         return;
@@ -139,6 +145,10 @@ void WriteBackToCache(ResultList* list, const ResultItem& item) {
 }
 
 }  // namespace
+
+void SetCachedThumbnailProc(CachedThumbnailProc proc) {
+    gCachedThumbnail = proc ? proc : LibraryCachedThumbnail;
+}
 
 int AddBitmapToStore(ResultList* list, const void* bitmap, int smooth, int* width, int* height) {
     *width = *height = 0;

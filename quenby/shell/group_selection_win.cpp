@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "folderkit/folderkit.h"
 #include "quenby/commands/toolbar.h"
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_view.h"
@@ -20,7 +21,33 @@ void AddStoredResults(const HitGroup& group) {
     }
 }
 
+int FileIsThere(const char* path) {
+    VexFileStatus status;
+    return VexGetFileStatus(path, &status);
+}
+
+void RemoveFromGroupList(const char* key) {
+    ResultList* groups = GetGroupList();
+    RemoveListItem(groups, FindListItem(groups, key));
+}
+
 }  // namespace
+
+void DropEmptiedGroups() {
+    SearchTab* record = GetSearchTab(kSearchAllTab);
+    bool groupShown = record->path[0] != 0;
+    int dropped = DropGoneHits(kSearchAllTab, FileIsThere, RemoveFromGroupList);
+    bool shownGroupWent = dropped > 0 && groupShown && !record->path[0];
+    if (!shownGroupWent) {
+        return;
+    }
+    ResultList* results = GetResultList();
+    CancelListThumbnails(results);
+    ClearList(results, ListWindow(results));
+    ShowResultCount(SearchPanelWindow(), 0);
+    FillResultsFromGroups();
+    RefreshToolButtons();
+}
 
 void FillResultsFromGroups() {
     SearchTab* record = GetSearchTab(kSearchAllTab);

@@ -103,6 +103,40 @@ void RemoveHitGroup(int tab, int index) {
     }
 }
 
+int DropGoneHits(int tab, int (*exists)(const char* path), void (*removed)(const char* key)) {
+    SearchTab* record = GetSearchTab(tab);
+    if (!record || !exists) {
+        return 0;
+    }
+    for (int g = 0; g < record->groupCount; g++) {
+        HitGroup* group = &record->groups[g];
+        int kept = 0;
+        for (int i = 0; i < group->entryCount; i++) {
+            if (exists(group->entries[i].path)) {
+                group->entries[kept++] = group->entries[i];
+            } else {
+                RasFree(group->entries[i].path);
+            }
+        }
+        group->entryCount = kept;
+    }
+    if (tab != kSearchAllTab) {
+        return 0;
+    }
+    // A reference picture alone is no group any more.
+    int dropped = 0;
+    for (int g = record->groupCount - 1; g >= 0; g--) {
+        if (record->groups[g].entryCount == 0) {
+            if (removed) {
+                removed(record->groups[g].key);
+            }
+            RemoveHitGroup(tab, g);
+            dropped++;
+        }
+    }
+    return dropped;
+}
+
 void ReleaseTabHits(int tab) {
     SearchTab* record = GetSearchTab(tab);
     if (!record) {

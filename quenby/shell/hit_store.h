@@ -48,6 +48,12 @@ int StoreHit(int tab, const char* path, double score);
 // the array itself is freed.
 void RemoveHitGroup(int tab, int index);
 
+// Forgets the entries whose files are gone (exists answers 0), keeping the
+// order of the others, then removes the search-all groups left without a
+// member, as RemoveHitGroup does; the keys of those groups go to removed
+// (may be null) before they are freed. Answers the number of groups removed.
+int DropGoneHits(int tab, int (*exists)(const char* path), void (*removed)(const char* key));
+
 // Frees every group of the tab; the search-all tab also forgets its selected
 // group. The source picture path of tab 0 stays.
 void ReleaseTabHits(int tab);

@@ -21,9 +21,7 @@ MainWindowState gMain = {};
 
 LRESULT OnCreate(HWND window) {
     gMain.window = window;
-    char title[1100];
-    snprintf(title, sizeof(title), "%s - %s", "Quenby", GetSearchTab(kSourceTab)->path);
-    SetWindowTextUtf8(window, title);
+    SetWindowTextWithPath(window, "Quenby", GetSearchTab(kSourceTab)->path);
 
     // The DIB drawing handle of 8-bit screens and the GIF and TIFF type
     // codes, which the list views read; the handle is closed at WM_DESTROY.

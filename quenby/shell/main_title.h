@@ -2,8 +2,11 @@
 
 // The main window's title, as the pages set it.
 
-// "first - second".
+// "first - second", two program texts.
 void ShowMainTitle(const char* first, const char* second);
 
-// The text alone (the path of a newly chosen source picture).
-void ShowMainTitleText(const char* text);
+// "text - path", a program text and a path.
+void ShowMainTitleWithPath(const char* text, const char* path);
+
+// The path alone (of a newly chosen source picture).
+void ShowMainTitlePath(const char* path);

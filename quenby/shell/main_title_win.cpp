@@ -11,6 +11,10 @@ void ShowMainTitle(const char* first, const char* second) {
     SetWindowTextUtf8(MainWindow(), title);
 }
 
-void ShowMainTitleText(const char* text) {
-    SetWindowTextUtf8(MainWindow(), text);
+void ShowMainTitleWithPath(const char* text, const char* path) {
+    SetWindowTextWithPath(MainWindow(), text, path);
+}
+
+void ShowMainTitlePath(const char* path) {
+    SetWindowTextWithPath(MainWindow(), nullptr, path);
 }

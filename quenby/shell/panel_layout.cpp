@@ -16,15 +16,11 @@ void MinimumTrackSize(const LayoutRect& window, const LayoutRect& box, int* widt
     *height = box.bottom - window.top + kBoxMargin;
 }
 
-LayoutRect GrowWindowToShowBox(const LayoutRect& window, const LayoutRect& box, const LayoutRect& workArea) {
-    if (window.right >= box.right && window.bottom >= box.bottom) {
-        return window;
-    }
-    int left = window.left;
-    int top = window.top;
-    int width = Larger(window.right, box.right) - left + kBoxMargin;
-    int height = Larger(window.bottom, box.bottom) - top + kBoxMargin;
+namespace {
 
+// Left and top raised to the work area's, width and height lowered to its,
+// then moved back in from the right and the bottom.
+LayoutRect FitIntoWorkArea(int left, int top, int width, int height, const LayoutRect& workArea) {
     int areaWidth = workArea.right - workArea.left;
     int areaHeight = workArea.bottom - workArea.top;
     if (left < workArea.left) {
@@ -46,6 +42,30 @@ LayoutRect GrowWindowToShowBox(const LayoutRect& window, const LayoutRect& box, 
         top = workArea.bottom - height;
     }
     return LayoutRect{left, top, left + width, top + height};
+}
+
+}  // namespace
+
+LayoutRect GrowWindowToShowBox(const LayoutRect& window, const LayoutRect& box, const LayoutRect& workArea) {
+    if (window.right >= box.right && window.bottom >= box.bottom) {
+        return window;
+    }
+    int width = Larger(window.right, box.right) - window.left + kBoxMargin;
+    int height = Larger(window.bottom, box.bottom) - window.top + kBoxMargin;
+    return FitIntoWorkArea(window.left, window.top, width, height, workArea);
+}
+
+LayoutRect PlaceMainWindow(const LayoutRect& window,
+                           const LayoutRect& box,
+                           const LayoutRect& workArea,
+                           int titleBarHeight) {
+    LayoutRect placed = GrowWindowToShowBox(window, box, workArea);
+    bool titleBarInside = placed.left >= workArea.left && placed.right <= workArea.right &&
+                          placed.top >= workArea.top && placed.top + titleBarHeight <= workArea.bottom;
+    if (titleBarInside) {
+        return placed;
+    }
+    return FitIntoWorkArea(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, workArea);
 }
 
 LayoutRect PlacePageInTab(const LayoutRect& tab, int tabRowBottom, int pageWidth) {

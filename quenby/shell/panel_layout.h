@@ -13,6 +13,15 @@ struct LayoutRect {
 // coordinates.
 LayoutRect GrowWindowToShowBox(const LayoutRect& window, const LayoutRect& box, const LayoutRect& workArea);
 
+// Where the main window opens: grown as above, and fitted into the work
+// area also when any part of its title bar (titleBarHeight pixels from its
+// top) lies outside it, so the user can always reach the title bar (a
+// stored place from a larger screen, or one taken away).
+LayoutRect PlaceMainWindow(const LayoutRect& window,
+                           const LayoutRect& box,
+                           const LayoutRect& workArea,
+                           int titleBarHeight);
+
 // The smallest width and height the main window may be dragged to.
 void MinimumTrackSize(const LayoutRect& window, const LayoutRect& box, int* width, int* height);
 

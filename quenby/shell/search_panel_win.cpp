@@ -12,6 +12,7 @@
 #include "quenby/shell/date_text.h"
 #include "quenby/shell/dialog_templates.h"
 #include "quenby/shell/group_selection.h"
+#include "quenby/shell/hit_store.h"
 #include "quenby/shell/hosted_window.h"
 #include "quenby/shell/panel_ids.h"
 #include "quenby/shell/panel_layout.h"
@@ -19,6 +20,7 @@
 #include "quenby/shell/size_text.h"
 #include "quenby/shell/sort_boxes.h"
 #include "quenby/shell/startup_values.h"
+#include "quenby/shell/tab_pages.h"
 #include "quenby/shell/tab_switch.h"
 #include "quenby/shell/ui_services.h"
 #include "quenby/shell/window_rect.h"
@@ -44,6 +46,13 @@ void ReportListCount(ListKind kind, int count) {
     }
 }
 
+// Files may have gone from the result list: the search-all groups follow.
+void OnListRefreshed(ListKind kind) {
+    if (kind == kResultListKind && CurrentTabIndex() == kSearchAllTab && !IsSearchRunning()) {
+        DropEmptiedGroups();
+    }
+}
+
 void FormatSizeInLanguage(char* text, int size, uint32_t bytes) {
     FormatSizeText(text, size, bytes, IsJapaneseInterface());
 }
@@ -59,6 +68,7 @@ void RunDefaultCommand() {
 void ConnectListViews() {
     ListViewServices services = {};
     services.reportCount = ReportListCount;
+    services.listRefreshed = OnListRefreshed;
     services.setStatusText = ShowStatusText;
     services.refreshToolButtons = RefreshToolButtons;
     services.makeListFont = MakeListFont;
@@ -113,14 +123,16 @@ void SubclassForEnter(HWND panel) {
 }
 
 // Grows the main window so that the result group box shows, and keeps that
-// size as the smallest one.
+// size as the smallest one; a window whose title bar lies partly off the
+// work area is brought back into it.
 void FitMainWindowToPanel(HWND panel) {
     LayoutRect window = ScreenRect(gPanel.mainWindow);
     LayoutRect box = ScreenRect(GetDlgItem(panel, kResultGroupBox));
     MinimumTrackSize(window, box, &gPanel.minimumWidth, &gPanel.minimumHeight);
     WorkArea work = GetWorkArea();
     LayoutRect area{work.left, work.top, work.left + work.width, work.top + work.height};
-    LayoutRect grown = GrowWindowToShowBox(window, box, area);
+    int titleBarHeight = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+    LayoutRect grown = PlaceMainWindow(window, box, area, titleBarHeight);
     if (grown.left != window.left || grown.top != window.top || grown.right != window.right ||
         grown.bottom != window.bottom) {
         MoveWindow(gPanel.mainWindow, grown.left, grown.top, grown.right - grown.left, grown.bottom - grown.top, TRUE);

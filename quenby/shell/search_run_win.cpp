@@ -34,10 +34,12 @@ struct SearchRunState {
     int nextCount;
     int mode;
     int running;
+    int stopAsked;  // the run's progress poll saw the start text
+    int groupsReported;
     HWND closeWhenDone;
 };
 
-SearchRunState gRun = {nullptr, "", "", 5, LikenessModePower, 0, nullptr};
+SearchRunState gRun = {nullptr, "", "", 5, LikenessModePower, 0, 0, 0, nullptr};
 
 int ButtonReadsStart() {
     char text[1024];
@@ -58,7 +60,11 @@ int IsChecked(int id) {
 int QUENBY_CALL OnProgress(int total, int done) {
     ShowProgress(total, done);
     PumpMessages();
-    return ButtonReadsStart() ? 0 : 1;
+    if (ButtonReadsStart()) {
+        gRun.stopAsked = 1;
+        return 0;
+    }
+    return 1;
 }
 
 int QUENBY_CALL OnHit(const char* path, double score) {
@@ -70,6 +76,7 @@ int QUENBY_CALL OnHit(const char* path, double score) {
 }
 
 int QUENBY_CALL OnGroup(const char* referencePath, int count, LikenessMatch* items) {
+    gRun.groupsReported++;
     ResultList* groups = GetGroupList();
     AddListItem(groups, ListWindow(groups), referencePath, 0.0);
     if (!OpenHitGroup(kSearchAllTab, referencePath)) {
@@ -92,7 +99,27 @@ int QUENBY_CALL OnGroup(const char* referencePath, int count, LikenessMatch* ite
     return stored;
 }
 
-void RunSearch() {
+// The status line after a run. A search-all run answers 0 also when the
+// folder holds no picture at all, which is no cancel: it says so.
+void ShowRunOutcome(int result, bool searchAll, const char* folder) {
+    if (result) {
+        ShowStatusText(Pick(kSearchDoneText));
+        return;
+    }
+    if (!searchAll || gRun.stopAsked || gRun.groupsReported > 0) {
+        ShowStatusText(Pick(kSearchCancelledText));
+        return;
+    }
+    char shownFolder[kPathBufferSize * 3];
+    if (!PathToUtf8(folder, shownFolder, sizeof shownFolder)) {
+        shownFolder[0] = 0;
+    }
+    char text[kStatusTextSize];
+    snprintf(text, sizeof text, Pick(kNoPicturesFormat), shownFolder);
+    ShowStatusText(text);
+}
+
+void RunSearch(const char* folder) {
     char text[1024] = "";
     GetWindowTextUtf8(GetDlgItem(gRun.panel, kRateField), text, sizeof(text));
     int rate = RateFromFieldText(text);
@@ -102,8 +129,6 @@ void RunSearch() {
     gRun.nextCount = NextCountFromFieldText(text, gRun.nextCount);
     WriteFieldNumber(kNextCountField, gRun.nextCount);
 
-    char folder[1024] = "";
-    GetDlgItemTextA(gRun.panel, kFolderField, folder, sizeof(folder));
     int subfolders = IsChecked(kSubfoldersCheck);
     int rotations = IsChecked(kRotationCheck);
     gRun.mode = IsChecked(kPowerCheck) ? LikenessModePower : LikenessModeNormal;
@@ -128,8 +153,11 @@ void RunSearch() {
     ClearList(results, ListWindow(results));
 
     gRun.running = 1;
+    gRun.stopAsked = 0;
+    gRun.groupsReported = 0;
     int result;
-    if (CurrentTabIndex() == kSourceTab) {
+    bool searchAll = CurrentTabIndex() != kSourceTab;
+    if (!searchAll) {
         ReleaseTabHits(kSourceTab);
         // The source picture may change while the run pumps messages (a
         // file dropped on the source view); the run keeps the one it began
@@ -146,7 +174,7 @@ void RunSearch() {
     }
     gRun.running = 0;
 
-    ShowStatusText(Pick(result ? kSearchDoneText : kSearchCancelledText));
+    ShowRunOutcome(result, searchAll, folder);
     SetDlgItemTextUtf8(gRun.panel, kStartStopButton, Pick(kStartText));
     EnableSearchControls(1);
     if (focus && IsWindow(focus) && IsWindowEnabled(focus)) {
@@ -163,7 +191,7 @@ void InitSearchRun(HWND panel) {
     ShowResultCount(panel, 0);
     SetDlgItemTextUtf8(panel, kRateField, "70");
     WriteFieldNumber(kNextCountField, gRun.nextCount);
-    SetDlgItemTextUtf8(panel, kFolderField, GetStartupValues().searchFolder);
+    SetDlgItemPathText(panel, kFolderField, GetStartupValues().searchFolder);
     CheckDlgButton(panel, kSubfoldersCheck, BST_CHECKED);
     CheckDlgButton(panel, kPowerCheck, gRun.mode == LikenessModePower ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(panel, kRotationCheck, BST_CHECKED);
@@ -187,7 +215,15 @@ void StartOrStopSearch(HWND panel) {
         // messages through: it would clear the list under the command.
         return;
     }
-    RunSearch();
+    char folder[1024] = "";
+    GetDlgItemPathText(panel, kFolderField, folder, sizeof(folder));
+    if (!folder[0]) {
+        // No folder is no search (the engine finds nothing in it): the user
+        // is told where the folder comes from.
+        ShowStatusText(Pick(kChooseFolderText));
+        return;
+    }
+    RunSearch(folder);
     if (gRun.closeWhenDone) {
         HWND mainWindow = gRun.closeWhenDone;
         gRun.closeWhenDone = nullptr;
@@ -218,9 +254,9 @@ void CheckNumberField(HWND panel, int id) {
 
 void ChooseSearchFolder(HWND panel) {
     char folder[1024] = "";
-    GetDlgItemTextA(panel, kFolderField, folder, sizeof(folder));
+    GetDlgItemPathText(panel, kFolderField, folder, sizeof(folder));
     if (GetDirNameWithList22(panel, Pick(kChooserTitle), folder, sizeof(folder), 1)) {
-        SetDlgItemTextUtf8(panel, kFolderField, folder);
+        SetDlgItemPathText(panel, kFolderField, folder);
     }
 }
 

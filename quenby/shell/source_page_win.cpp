@@ -41,7 +41,7 @@ char* SourcePath() {
 // The page shows path from now on; the caller has checked that it fits.
 void ChangeSourcePath(const char* path) {
     snprintf(SourcePath(), kPathBufferSize, "%s", path);
-    ShowMainTitleText(path);
+    ShowMainTitlePath(path);
     ForgetSourcePicture(&CurrentSourcePicture());
     RefreshSource();
 }
@@ -77,10 +77,16 @@ void ChooseSourcePicture(HWND page) {
 INT_PTR OnInitDialog(HWND page) {
     gSourcePage = page;
     SetCurrentTabPage(kSourceTab, page);
-    ShowMainTitle(Pick(kImageSearchText), SourcePath());
+    ShowMainTitleWithPath(Pick(kImageSearchText), SourcePath());
     CreateHostedWindow(page, kPagePlaceholder, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, COLOR_BTNFACE,
                        "QuenbySrcViewClass", SourceViewProc);
     PlaceCurrentPage(GetParent(page));
+    // The template's sample texts are no picture's: nothing shows until
+    // there is a source.
+    const int texts[] = {kPixelSizeText, kFileSizeText, kSourceDateText};
+    for (int id : texts) {
+        SetDlgItemTextUtf8(page, id, "");
+    }
     RefreshSource();
     return TRUE;
 }
@@ -133,7 +139,7 @@ void SetSourcePicture(const char* path) {
             SendDlgItemMessageA(panel, kTabControl, TCM_SETCURSEL, kSourceTab, 0);
             SwitchTab(panel);
         }
-        ShowMainTitleText(chosen);
+        ShowMainTitlePath(chosen);
         return;
     }
     if (!gSourcePage) {
@@ -150,11 +156,14 @@ void RefreshSource() {
     }
     int japanese = IsJapaneseInterface();
     char text[64];
+    // A file that is not there has no size (the one shown belongs to the
+    // picture before).
+    text[0] = '\0';
     VexFileStatus status;
     if (VexGetFileStatus(path, &status)) {
         FormatSizeText(text, sizeof text, static_cast<uint32_t>(status.size), japanese);
-        SetDlgItemTextUtf8(page, kFileSizeText, text);
     }
+    SetDlgItemTextUtf8(page, kFileSizeText, text);
     SourcePicture& picture = CurrentSourcePicture();
     ForgetSourcePicture(&picture);
     LoadSourceThumbnail(path, &picture);

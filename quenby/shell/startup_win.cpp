@@ -18,6 +18,7 @@
 #include "quenby/shell/settings_store.h"
 #include "quenby/shell/source_page.h"
 #include "quenby/shell/startup_values.h"
+#include "quenby/shell/ui_services.h"
 
 namespace {
 
@@ -84,9 +85,11 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
     ClipAndDragInitialize(nullptr, nullptr, nullptr, nullptr, 0);
     SetToolLabels();
     if (!BitMillInitialize(1, LaunchArgument(), ProgramFolder())) {
+        ShowStartupFailure(kStartupRasterLibraryFailed);
         return 0;
     }
     if (gScreenDepth < kLeastScreenDepth) {
+        ShowStartupFailure(kStartupFewColours);
         FinishShutdown();
         return 0;
     }
@@ -98,14 +101,17 @@ int RunQuenby(HINSTANCE instance, HINSTANCE previous, int argc, const char* cons
     // Deliberately a second time: the start-up order always initialised the raster layer again once the toolbar's
     // images exist, and the layer counts each call, releasing them all in its one epilogue.
     if (!BitMillInitialize(1, LaunchArgument(), ProgramFolder())) {
+        ShowStartupFailure(kStartupRasterLibraryFailed);
         return 0;
     }
     RegisterCommonControls();
     if (!previous && !RegisterMainWindowClass(instance)) {
+        ShowStartupFailure(kStartupNoMainWindow);
         return 0;
     }
     HWND window = CreateMainWindow(instance);
     if (!window) {
+        ShowStartupFailure(kStartupNoMainWindow);
         return 0;
     }
     SetCommandOwnerWindow(window);

@@ -23,6 +23,17 @@ void ShowGroupCount(int count);
 // the interface language and answers 0.
 int CheckMemory(intptr_t value);
 
+// Why the program cannot start.
+enum StartupFailure {
+    kStartupRasterLibraryFailed,
+    kStartupFewColours,
+    kStartupNoMainWindow,
+};
+
+// Beeps and says in a box, in the interface language, why the program
+// cannot start; returns when the user closed the box.
+void ShowStartupFailure(StartupFailure failure);
+
 // The texts, for the interface language (japanese nonzero for Japanese).
 void FormatResultCountText(int count, int japanese, char* text, int size);
 void FormatGroupCountText(int count, char* text, int size);

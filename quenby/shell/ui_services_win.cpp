@@ -90,15 +90,38 @@ void ShowGroupCount(int count) {
     SetDlgItemTextUtf8(page, kGroupCountText, text);
 }
 
+namespace {
+
+// A box with no owner under "Quenby : Execute Error" / "Quenby 起動エラー",
+// after the warning beep.
+void ShowExecuteError(const UiText& text) {
+    int japanese = IsJapaneseInterface();
+    char caption[64];
+    snprintf(caption, sizeof caption, japanese ? kExecuteErrorFormat.japanese : kExecuteErrorFormat.english, "Quenby");
+    MessageBeep(MB_ICONEXCLAMATION);
+    VexMsgBox(nullptr, Pick(text), caption, 0, japanese);
+}
+
+}  // namespace
+
 int CheckMemory(intptr_t value) {
     if (value) {
         return 1;
     }
-    int japanese = IsJapaneseInterface();
-    const char* message = japanese ? kNoMemoryText.japanese : kNoMemoryText.english;
-    char caption[64];
-    snprintf(caption, sizeof caption, japanese ? kExecuteErrorFormat.japanese : kExecuteErrorFormat.english, "Quenby");
-    MessageBeep(MB_ICONEXCLAMATION);
-    VexMsgBox(nullptr, message, caption, 0, japanese);
+    ShowExecuteError(kNoMemoryText);
     return 0;
+}
+
+void ShowStartupFailure(StartupFailure failure) {
+    switch (failure) {
+        case kStartupRasterLibraryFailed:
+            ShowExecuteError(kRasterLibraryFailedText);
+            return;
+        case kStartupFewColours:
+            ShowExecuteError(kFewColoursText);
+            return;
+        case kStartupNoMainWindow:
+            ShowExecuteError(kNoMainWindowText);
+            return;
+    }
 }

@@ -411,12 +411,14 @@ TEST_F(CommandsTest, NoSecondCommandStartsWhileOneSettles) {
     std::string path = dir_.Child("settle.jpg");
     ASSERT_TRUE(WriteFileBytes(path, "picture"));
     List(GetResultList(), 2, {0, 1});
-    int inner = -1;
+    int selectAll = -1, view = -1;
     int runningInside = -1;
-    // While the first open settles, a timer tries a second command.
+    // While the first open settles, a timer tries two more commands: the
+    // selection works, a second file command does not start.
     gDuringTimer = [&] {
         runningInside = IsFileCommandRunning();
-        inner = ExecuteToolCommand(kToolSelectAll);
+        selectAll = ExecuteToolCommand(kToolSelectAll);
+        view = ExecuteToolCommand(kToolView);
     };
     SetTimer(owner_, 3, 300, RunTimerOnce);
     DWORD start = GetTickCount();
@@ -424,7 +426,8 @@ TEST_F(CommandsTest, NoSecondCommandStartsWhileOneSettles) {
     EXPECT_GE(GetTickCount() - start, 1990u);
     EXPECT_TRUE(gui::WaitUntil([&] { return log.Paths() == std::vector<std::string>{path}; }, 5000));
     EXPECT_EQ(1, runningInside);
-    EXPECT_EQ(0, inner);
+    EXPECT_EQ(1, selectAll);
+    EXPECT_EQ(0, view);
     EXPECT_EQ(0, IsFileCommandRunning());
     EXPECT_EQ(1, ExecuteToolCommand(kToolSelectAll));
 }

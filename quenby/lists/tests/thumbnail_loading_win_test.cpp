@@ -17,6 +17,7 @@
 #include "quenby/lists/list_operations.h"
 #include "quenby/lists/list_view.h"
 #include "quenby/lists/same_file.h"
+#include "quenby/lists/thumbnail_loading.h"
 #include "quenby/lists/thumbnail_requests.h"
 #include "testsupport/bmp_bytes.h"
 #include "testsupport/test_support.h"
@@ -78,6 +79,7 @@ class ThumbnailLoadingTest : public ::testing::Test {
 
     void TearDown() override {
         SetDriveTypeProc(nullptr);
+        SetCachedThumbnailProc(nullptr);
         if (host_)
             DestroyWindow(host_);
         PumpMessages();
@@ -352,6 +354,37 @@ TEST_F(ThumbnailLoadingTest, OnACdRomACachedThumbnailOfAnotherWriteTimeIsStillTa
     Add(path);
     EXPECT_TRUE(list_->items[0].flags & kItemHasThumbnail);
     EXPECT_EQ(CountRequests(TakePosted()), 0);
+}
+
+void* NoCachedThumbnail(void*, const void*) {
+    return nullptr;
+}
+
+// A record whose thumbnail the cache cannot give (no memory for its copy),
+// or a pool that cannot take it: like any failed load, the item goes to
+// Tolvo, once, and its reply shows.
+TEST_F(ThumbnailLoadingTest, ACachedThumbnailThatCannotBeShownIsAskedOfTolvo) {
+    std::string first = MakeFile("a.bmp", 1), second = MakeFile("b.bmp", 2);
+    FillCache({"a.bmp", "b.bmp"});
+    SetCachedThumbnailProc(NoCachedThumbnail);
+    Add(first);
+    SetCachedThumbnailProc(nullptr);
+    std::vector<Posted> posted = TakePosted();
+    ASSERT_EQ(CountRequests(posted), 1) << "the thumbnail could not be read";
+    EXPECT_EQ(posted[0].paths, std::vector<std::string>{first});
+    EXPECT_EQ(posted[0].flags, std::vector<unsigned>{kTolvoRequestSmooth});
+    EXPECT_FALSE(list_->items[0].flags & kItemHasThumbnail);
+    Reply(first, true);
+    EXPECT_TRUE(list_->items[0].flags & kItemHasThumbnail);
+
+    // Without its pool the list stores nothing: the same way to Tolvo.
+    DestroyImagePool(list_->poolId);
+    Add(second);
+    posted = TakePosted();
+    ASSERT_EQ(CountRequests(posted), 1) << "the pool took nothing";
+    EXPECT_EQ(posted[0].paths, std::vector<std::string>{second});
+    EXPECT_FALSE(list_->items[1].flags & kItemHasThumbnail);
+    list_->poolId = 0;
 }
 
 TEST_F(ThumbnailLoadingTest, AGifRecordWithoutItsLzwStateGetsItWrittenBack) {

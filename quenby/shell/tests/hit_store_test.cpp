@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +86,53 @@ TEST_F(HitStoreTest, ReleasingTheSearchAllTabForgetsTheSelectedGroup) {
     ReleaseTabHits(kSearchAllTab);
     EXPECT_STREQ("", tab->path);
     EXPECT_EQ(0, tab->groupCount);
+}
+
+std::vector<std::string> gRemovedKeys;
+
+int NotGone(const char* path) {
+    return strstr(path, "gone") == nullptr;
+}
+
+void NoteRemovedKey(const char* key) {
+    gRemovedKeys.push_back(key);
+}
+
+TEST_F(HitStoreTest, GoneMembersAreForgottenAndGroupsLeftWithoutOneGo) {
+    SearchTab* tab = GetSearchTab(kSearchAllTab);
+    ASSERT_EQ(1, OpenHitGroup(kSearchAllTab, "r0.jpg"));
+    ASSERT_EQ(1, StoreHit(kSearchAllTab, "a-gone.jpg", 95.0));
+    ASSERT_EQ(1, StoreHit(kSearchAllTab, "b.jpg", 94.0));
+    ASSERT_EQ(1, StoreHit(kSearchAllTab, "c-gone.jpg", 93.0));
+    ASSERT_EQ(1, StoreHit(kSearchAllTab, "d.jpg", 92.0));
+    ASSERT_EQ(1, OpenHitGroup(kSearchAllTab, "r1.jpg"));
+    ASSERT_EQ(1, StoreHit(kSearchAllTab, "e-gone.jpg", 91.0));
+    ASSERT_EQ(1, OpenHitGroup(kSearchAllTab, "r2.jpg"));
+    ASSERT_EQ(1, StoreHit(kSearchAllTab, "f.jpg", 90.0));
+    strcpy(tab->path, "R1.jpg");
+    gRemovedKeys.clear();
+
+    EXPECT_EQ(1, DropGoneHits(kSearchAllTab, NotGone, NoteRemovedKey));
+    EXPECT_EQ(std::vector<std::string>{"r1.jpg"}, gRemovedKeys);
+    ASSERT_EQ(2, tab->groupCount);
+    EXPECT_STREQ("r0.jpg", tab->groups[0].key);
+    ASSERT_EQ(2, tab->groups[0].entryCount);
+    EXPECT_STREQ("b.jpg", tab->groups[0].entries[0].path);
+    EXPECT_STREQ("d.jpg", tab->groups[0].entries[1].path);
+    EXPECT_DOUBLE_EQ(92.0, tab->groups[0].entries[1].score);
+    EXPECT_STREQ("r2.jpg", tab->groups[1].key);
+    // The selected group went with it.
+    EXPECT_STREQ("", tab->path);
+    EXPECT_EQ(0, DropGoneHits(kSearchAllTab, NotGone, nullptr)) << "nothing more to drop";
+}
+
+TEST_F(HitStoreTest, TheSourceTabKeepsItsGroupWithoutHits) {
+    SearchTab* tab = GetSearchTab(kSourceTab);
+    strcpy(tab->path, "source.jpg");
+    ASSERT_EQ(1, StoreHit(kSourceTab, "x-gone.jpg", 80.0));
+    EXPECT_EQ(0, DropGoneHits(kSourceTab, NotGone, nullptr));
+    ASSERT_EQ(1, tab->groupCount);
+    EXPECT_EQ(0, tab->groups[0].entryCount);
 }
 
 }  // namespace

@@ -31,6 +31,32 @@ TEST(GrowWindowToShowBox, GrowsButStaysInsideTheWorkArea) {
     }
 }
 
+TEST(PlaceMainWindow, BringsBackAWindowWhoseTitleBarIsOffTheWorkArea) {
+    const LayoutRect workArea{0, 0, 1280, 1000};
+    const int titleBar = 25;
+    const struct {
+        const char* what;
+        LayoutRect window;
+        LayoutRect expected;
+    } cases[] = {
+        {"inside", {100, 100, 900, 700}, {100, 100, 900, 700}},
+        {"taller than the area, title bar inside", {100, 100, 900, 1400}, {100, 100, 900, 1400}},
+        {"left of the area (a monitor removed)", {-2000, 100, -1200, 700}, {0, 100, 800, 700}},
+        {"right of the area", {1500, 100, 2300, 700}, {480, 100, 1280, 700}},
+        {"partly right", {1000, 100, 1800, 700}, {480, 100, 1280, 700}},
+        {"above the area", {100, -300, 900, 300}, {100, 0, 900, 600}},
+        {"title bar below the area", {100, 990, 900, 1590}, {100, 400, 900, 1000}},
+        {"wider than the area", {0, 0, 2000, 600}, {0, 0, 1280, 600}},
+    };
+    for (const auto& c : cases) {
+        // The result box lies inside the window: nothing to grow.
+        const LayoutRect box{c.window.left, c.window.top, c.window.left + 100, c.window.top + 100};
+        LayoutRect placed = PlaceMainWindow(c.window, box, workArea, titleBar);
+        EXPECT_TRUE(Same(c.expected, placed))
+            << c.what << ": " << placed.left << "," << placed.top << "," << placed.right << "," << placed.bottom;
+    }
+}
+
 TEST(MinimumTrackSize, KeepsTheBoxAndAMargin) {
     int width = 0, height = 0;
     MinimumTrackSize({100, 100, 300, 200}, {150, 200, 800, 650}, &width, &height);

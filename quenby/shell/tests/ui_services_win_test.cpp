@@ -116,4 +116,68 @@ TEST(CheckMemory, ANonZeroValueAnswersOneWithoutABox) {
     EXPECT_EQ(1, CheckMemory(-1));
 }
 
+// The pixels of a text drawn in the font (black on white, 64 x 16).
+std::string Drawn(HFONT font, const wchar_t* text) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 64, 16);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all = {0, 0, 64, 16};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 0, 0, text, lstrlenW(text));
+    std::string pixels;
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 64; x++) {
+            pixels += GetPixel(dc, x, y) == RGB(255, 255, 255) ? '.' : '#';
+        }
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int CALLBACK NoteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<int*>(found) = 1;
+    return 0;
+}
+
+bool HaveFontFamily(const wchar_t* face) {
+    HDC screen = GetDC(nullptr);
+    LOGFONTW wanted = {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    int found = 0;
+    EnumFontFamiliesExW(screen, &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found != 0;
+}
+
+// Japanese file names in the grid draw as characters in both interface
+// languages, not as the boxes of missing glyphs (what two private-use
+// characters draw); and the title bar has the font of its buttons.
+TEST(ListFont, JapaneseNamesDrawAsCharactersInBothLanguages) {
+    const char* display = getenv("DISPLAY");
+    if (!display || !display[0]) {
+        GTEST_SKIP() << "needs an X display (DISPLAY unset)";
+    }
+    const wchar_t kJapanese[] = L"\u65E5\u672C";
+    const wchar_t kMissing[] = L"\uE000\uE001";
+    for (int japanese : {0, 1}) {
+        UseInterfaceLanguage(japanese);
+        HFONT font = MakeListFont();
+        ASSERT_NE(nullptr, font);
+        EXPECT_NE(Drawn(font, kMissing), Drawn(font, kJapanese)) << "list font, Japanese interface " << japanese;
+        DeleteListFonts();
+    }
+    UseInterfaceLanguage(0);
+    // The title bar's buttons are glyphs of this font.
+    EXPECT_TRUE(HaveFontFamily(L"Marlett"));
+}
+
 }  // namespace

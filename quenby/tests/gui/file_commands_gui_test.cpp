@@ -184,6 +184,48 @@ TEST_F(FileCommandsTest, WhileViewSettlesTheSelectionMayChangeButNoSearchOrTabSw
     EXPECT_TRUE(gui::WaitUntil([&] { return session.GroupView() != nullptr; }));
 }
 
+// The pixels of a toolbar button in two captures of the strip agree.
+bool SameLook(const gui::Image& a, const gui::Image& b, int button) {
+    for (int y = 3; y < 27; y++) {
+        for (int x = kButtonX[button]; x < kButtonX[button] + 24; x++) {
+            if (!gui::SimilarColour(a.At(x, y), b.At(x, y), 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(FileCommandsTest, WhileViewSettlesTheSelectionButtonsAndTheMenuWork) {
+    Start("False");
+    session.Click(Centre(0));
+    session.Click(Centre(3), kShift);
+    ASSERT_TRUE(session.FramesShow(view, kPictures, Items({0, 1, 2, 3})));
+    gui::Image ready = gui::CaptureClientAsShown(session.Toolbar());
+    ASSERT_TRUE(ClickButton(kView));
+    ASSERT_TRUE(gui::WaitUntil([&] { return opened.Paths().size() == 1; }, 5000));
+    // Four files settle for two seconds each. Meanwhile the file commands
+    // show disabled, and the selection buttons and the menu work.
+    EXPECT_TRUE(
+        gui::WaitUntil([&] { return !SameLook(ready, gui::CaptureClientAsShown(session.Toolbar()), kView); }, 3000));
+    gui::SaveScreenshot(session.Main(), "settling");
+    ASSERT_TRUE(ClickButton(kSelAll));
+    Items all;
+    for (int i = 0; i < kPictures; i++)
+        all.insert(i);
+    EXPECT_TRUE(session.FramesShow(view, kPictures, all));
+    ASSERT_TRUE(session.Click(Centre(5), gui::kNoModifier, 3));
+    HWND menu = gui::WaitForMenu(session.Quenby());
+    ASSERT_NE(nullptr, menu);
+    gui::SaveScreenshot(menu, "menu-while-settling");
+    EXPECT_LT(opened.Paths().size(), 4u) << "the menu came only after the command";
+    ASSERT_TRUE(gui::CloseMenu(menu));
+    // The command goes on to its end; then the buttons look as before.
+    EXPECT_TRUE(gui::WaitUntil([&] { return opened.Paths().size() == 4; }, 20000));
+    EXPECT_TRUE(
+        gui::WaitUntil([&] { return SameLook(ready, gui::CaptureClientAsShown(session.Toolbar()), kView); }, 5000));
+    EXPECT_EQ(Pictures({0, 1, 2, 3}), opened.Paths());
+}
+
 TEST_F(FileCommandsTest, JapaneseQuestionAndNoOpensNothing) {
     Start("True");
     session.Click(Centre(0));

@@ -139,6 +139,36 @@ TEST_F(GroupListTest, DeleteInTheGroupMenuTakesThePictureOutOfTheList) {
     EXPECT_EQ(std::vector<std::string>{gui::UnixPath(session.Picture(3))}, trash.OriginalPaths());
 }
 
+TEST_F(GroupListTest, AGroupWhoseMembersAreAllDeletedGoesFromTheList) {
+    session.Click(Centre(1));
+    ASSERT_TRUE(gui::WaitUntil([&] { return ResultCount() == "Result images ( 1 files )"; })) << ResultCount();
+    ASSERT_EQ("p02.bmp", FirstResult());
+    // The member selected in the result list and deleted with the toolbar.
+    session.Click(session.CellCentre(results, 0));
+    ASSERT_TRUE(session.FramesShow(results, 1, Items({0})));
+    constexpr int kDeleteButtonX = 111 + 12;
+    session.Click(gui::ClientToScreenPoint(session.Toolbar(), kDeleteButtonX, 15));
+    HWND box = nullptr;
+    ASSERT_TRUE(gui::WaitUntil([&] {
+        box = session.Quenby().WaitForWindow("#32770", 100);
+        return box && gui::TextOf(box) == "Confirm file deletion";
+    }));
+    PostMessageW(GetDlgItem(box, IDYES), BM_CLICK, 0, 0);
+    // Its reference picture alone is no group: the list keeps the other two,
+    // and the result list, whose group went, shows their members.
+    EXPECT_TRUE(gui::WaitUntil([&] { return GroupCount() == "( 2 files )"; })) << GroupCount();
+    EXPECT_TRUE(gui::WaitUntil([&] { return ResultCount() == "Result images ( 2 files )"; })) << ResultCount();
+    EXPECT_FALSE(FileExists(session.Picture(2)));
+    EXPECT_TRUE(FileExists(session.Picture(3)));
+    gui::SaveScreenshot(session.Main(), "group-gone");
+    // Gone from the store too: a tab switch does not bring it back.
+    session.ClickTab(0);
+    session.ClickTab(1);
+    ASSERT_TRUE(gui::WaitUntil([&] { return session.GroupView() != nullptr; }));
+    EXPECT_TRUE(gui::WaitUntil([&] { return GroupCount() == "( 2 files )"; })) << GroupCount();
+    EXPECT_TRUE(gui::WaitUntil([&] { return ResultCount() == "Result images ( 2 files )"; })) << ResultCount();
+}
+
 TEST_F(GroupListTest, ADoubleClickOpensThePicture) {
     gui::MoveMouseTo(Centre(1));
     ASSERT_TRUE(gui::Xdotool("click --repeat 2 --delay 100 1"));

@@ -553,9 +553,16 @@ HWND FindDescendant(HWND parent, const char* className, const char* text) {
 }
 
 HWND StartQuenby(Program& program, const std::vector<std::string>& arguments, int timeoutMs) {
+    return StartQuenby(program, QuenbyExePath(), arguments, timeoutMs);
+}
+
+HWND StartQuenby(Program& program,
+                 const std::string& exePath,
+                 const std::vector<std::string>& arguments,
+                 int timeoutMs) {
     LaunchOptions options;
     options.arguments = arguments;
-    if (!program.Start(options)) {
+    if (!program.Start(exePath, options)) {
         return nullptr;
     }
     HWND mainWindow = program.WaitForWindow("QuenbyClass", timeoutMs);
@@ -622,11 +629,15 @@ Image CaptureClient(HWND window) {
 }
 
 Image CaptureWhenSettled(HWND window, int timeoutMs, int stepMs) {
-    Image last = CaptureClient(window);
+    // One repaint, then the screen as it shows: captures that each forced a
+    // repaint could twice meet the window erased and not yet painted, and
+    // take that for settled.
+    RaiseWindow(window);
+    Image last = CaptureClientAsShown(window);
     DWORD start = GetTickCount();
     while (GetTickCount() - start < static_cast<DWORD>(timeoutMs)) {
         Sleep(stepMs);
-        Image now = CaptureClient(window);
+        Image now = CaptureClientAsShown(window);
         if (now.rgb == last.rgb) {
             return now;
         }

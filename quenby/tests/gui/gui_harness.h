@@ -141,6 +141,11 @@ class Program {
 // shows the search panel and has handled everything up to then; answers the
 // main window, null when it did not come within timeoutMs.
 HWND StartQuenby(Program& program, const std::vector<std::string>& arguments, int timeoutMs = 15000);
+// The same with another quenby.exe (one unpacked from a release, say).
+HWND StartQuenby(Program& program,
+                 const std::string& exePath,
+                 const std::vector<std::string>& arguments,
+                 int timeoutMs = 15000);
 // The search panel of quenby.exe's main window (the dialog in it), or null.
 HWND SearchPanelOf(HWND mainWindow);
 

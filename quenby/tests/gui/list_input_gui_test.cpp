@@ -104,6 +104,24 @@ TEST_F(ListInputTest, TwoQuickPressesOnOneItemViewItOnce) {
     EXPECT_TRUE(Shows(Items({7})));
 }
 
+TEST_F(ListInputTest, AQuickShiftClickOnAnotherItemIsNoDoubleClick) {
+    // A click and, within the double-click time, a Shift-click two rows
+    // down: a block, and nothing opened.
+    POINT to = Centre(9);
+    gui::MoveMouseTo(Centre(0));
+    ASSERT_TRUE(gui::Xdotool("click 1 mousemove " + std::to_string(to.x) + " " + std::to_string(to.y) +
+                             " keydown shift click 1 keyup shift"));
+    EXPECT_TRUE(Shows(Items({0, 1, 4, 5, 8, 9})));
+    // And once more at once, further down: the block grows from the anchor.
+    to = Centre(14);
+    ASSERT_TRUE(gui::Xdotool("mousemove " + std::to_string(to.x) + " " + std::to_string(to.y) +
+                             " keydown shift click 1 keyup shift"));
+    EXPECT_TRUE(Shows(Items({0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14})));
+    // Longer than a settling time: no file was opened.
+    Sleep(2500);
+    EXPECT_TRUE(opened.Paths().empty());
+}
+
 TEST_F(ListInputTest, ADragFromASelectedItemsCentreDragsTheWholeSelection) {
     ClickItem(2);
     ClickItem(9, kCtrl);
@@ -253,6 +271,84 @@ TEST_F(ListInputTest, EnterInTheListStartsASearch) {
     // The new search cleared the list and filled it anew.
     EXPECT_EQ("Result images ( 36 files )", session.TextOf(gui::kResultBoxId));
     EXPECT_TRUE(Shows(Items()));
+}
+
+// The result list while a search runs, and its order as thumbnails come.
+class ResultListDuringASearch : public ::testing::Test {
+  protected:
+    void SetUp() override { QUENBY_REQUIRE_DISPLAY(); }
+
+    void Start() {
+        gui::SetText(session.Control(gui::kRateFieldId), "0");
+        gui::SetText(session.Control(gui::kNextCountFieldId), "0");
+        PostMessageW(session.Control(gui::kStartStopId), BM_CLICK, 0, 0);
+    }
+    bool Running() { return session.TextOf(gui::kStartStopId) == "Stop"; }
+
+    gui::OpenLog opened{".bmp"};
+    gui::ResultSession session;
+};
+
+TEST_F(ResultListDuringASearch, ThumbnailsArrivingPutTheListInScoreOrder) {
+    session.WritePictures(3);
+    // The walk lists a folder's files before its sub-folders: the best
+    // match, a copy of the source in a sub-folder, arrives last.
+    std::string sub = JoinPath(session.Folder(), "sub");
+    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+    ASSERT_TRUE(WriteFileBytes(JoinPath(sub, "near.bmp"), ReadFileBytes(JoinPath(session.Folder(), "source.bmp"))));
+    ASSERT_TRUE(session.Launch());
+    Start();
+    ASSERT_TRUE(session.WaitForStatus("Image search completion", 60000)) << session.Status();
+    HWND view = session.ResultView();
+    ASSERT_EQ("Result images ( 4 files )", session.TextOf(gui::kResultBoxId));
+    // "Result-Order", "Down": the best first, once the thumbnails are in.
+    std::string first;
+    EXPECT_TRUE(gui::WaitUntil(
+        [&] {
+            first = session.StatusOverCell(view, 0);
+            return first.find("near.bmp") != std::string::npos;
+        },
+        20000))
+        << first;
+    EXPECT_EQ(0u, first.find(" 100.000 % ")) << first;
+    gui::SaveScreenshot(session.Main(), "score-order");
+    // Back on the page, the stored hits come in the walk's order again and
+    // their thumbnails from the folders' caches, without Tolvo: the same.
+    session.ClickTab(1);
+    session.ClickTab(0);
+    ASSERT_TRUE(gui::WaitUntil([&] { return session.TextOf(gui::kResultBoxId) == "Result images ( 4 files )"; }));
+    EXPECT_TRUE(gui::WaitUntil(
+        [&] {
+            first = session.StatusOverCell(view, 0);
+            return first.find("near.bmp") != std::string::npos;
+        },
+        20000))
+        << first;
+}
+
+TEST_F(ResultListDuringASearch, TheListIgnoresTheMouseAndTheKeysUntilTheRunEnds) {
+    // Enough pictures that the run lasts while the test clicks.
+    session.WritePictures(400);
+    ASSERT_TRUE(session.Launch());
+    HWND view = session.ResultView();
+    Start();
+    ASSERT_TRUE(gui::WaitUntil(
+        [&] { return Running() && session.TextOf(gui::kResultBoxId) != "Result images ( 0 files )"; }, 20000));
+    ASSERT_TRUE(session.Click(session.CellCentre(view, 0)));
+    ASSERT_TRUE(gui::PressKeys("Right"));
+    gui::MoveMouseTo(session.CellCentre(view, 1));
+    // Nothing may happen: a second is long enough for the click to show.
+    Sleep(1000);
+    ASSERT_TRUE(Running()) << "the run ended before the test could look";
+    EXPECT_TRUE(session.FramesShow(view, 1, {}, 0, 0));
+    EXPECT_EQ("During the image search", session.Status()) << "the hover text came through";
+    gui::SaveScreenshot(session.Main(), "during-the-run");
+    PostMessageW(session.Control(gui::kStartStopId), BM_CLICK, 0, 0);
+    ASSERT_TRUE(session.WaitForStatus("Cancel to execute Command .", 30000)) << session.Status();
+    // Over, the list takes clicks again.
+    ASSERT_TRUE(session.Click(session.CellCentre(view, 0)));
+    EXPECT_TRUE(session.FramesShow(view, 1, {0}));
+    EXPECT_TRUE(opened.Paths().empty());
 }
 
 }  // namespace

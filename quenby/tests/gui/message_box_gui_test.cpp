@@ -146,4 +146,41 @@ TEST(CheckMemory, ANonZeroValuePassesSilentlyAndZeroShowsTheMessage) {
     SetStartupValues(StartupValues{});
 }
 
+// Why the program cannot start, in each interface language.
+TEST(ShowStartupFailure, EachReasonIsSaidInTheInterfaceLanguage) {
+    QUENBY_REQUIRE_DISPLAY();
+    const struct {
+        StartupFailure failure;
+        int japanese;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {kStartupRasterLibraryFailed, 0, "Quenby : Execute Error",
+         "Could not start: the picture library could not be initialised."},
+        {kStartupRasterLibraryFailed, 1, "Quenby 起動エラー", "画像ライブラリを初期化できないので、起動できません。"},
+        {kStartupFewColours, 0, "Quenby : Execute Error", "Could not start: the screen must show 256 colours or more."},
+        {kStartupFewColours, 1, "Quenby 起動エラー", "画面の色数が256色未満なので、起動できません。"},
+        {kStartupNoMainWindow, 0, "Quenby : Execute Error", "Could not start: the main window could not be made."},
+        {kStartupNoMainWindow, 1, "Quenby 起動エラー", "メインウィンドウを作成できないので、起動できません。"},
+    };
+    for (const auto& c : cases) {
+        StartupValues values = {};
+        values.japanese = c.japanese;
+        SetStartupValues(values);
+        StartupFailure failure = c.failure;
+        OpenBox open([failure] {
+            ShowStartupFailure(failure);
+            return 1;
+        });
+        HWND box = open.Find(c.caption);
+        ASSERT_NE(nullptr, box) << c.text;
+        EXPECT_NE(nullptr, gui::FindDescendant(box, "Static", c.text)) << c.text;
+        gui::SaveScreenshot(box,
+                            "reason-" + std::to_string(static_cast<int>(c.failure)) + (c.japanese ? "-ja" : "-en"));
+        PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+        EXPECT_EQ(1, open.Answer());
+    }
+    SetStartupValues(StartupValues{});
+}
+
 }  // namespace

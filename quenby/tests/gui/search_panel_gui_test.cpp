@@ -101,6 +101,35 @@ TEST_F(SearchPanelTest, StartListsTheHits) {
     gui::SaveScreenshot(mainWindow, "after");
 }
 
+TEST_F(SearchPanelTest, WithoutAFolderStartAsksForOneOnBothTabs) {
+    const struct {
+        const char* language;
+        const char* start;
+        const char* asked;
+    } cases[] = {
+        {"False", "Start", "Choose the folder to search with Reference."},
+        {"True", "検索開始", "「参照」で探す場所を選んでください。"},
+    };
+    for (const auto& c : cases) {
+        for (int tab : {0, 1}) {
+            // No source picture: no folder either.
+            gui::Program program;
+            mainWindow = gui::StartQuenby(program, {"launch", "", c.language});
+            ASSERT_NE(nullptr, mainWindow) << c.language << " tab " << tab;
+            panel = gui::SearchPanelOf(mainWindow);
+            ASSERT_EQ("", TextOf(gui::kFolderFieldId));
+            ClickTab(tab);
+            ASSERT_TRUE(gui::ClickAt(gui::ClientToScreenPoint(Control(gui::kStartStopId), 10, 5)));
+            EXPECT_TRUE(WaitForStatus(c.asked, 10000))
+                << c.language << " tab " << tab << ": " << TextOf(gui::kStatusLineId);
+            EXPECT_EQ(c.start, TextOf(gui::kStartStopId));
+            EXPECT_EQ("0 / 0", TextOf(gui::kProgressTextId));
+            gui::SaveScreenshot(mainWindow, "no-folder-" + std::string(c.language) + "-tab" + std::to_string(tab));
+            ASSERT_TRUE(program.CloseWindowAndWait(mainWindow));
+        }
+    }
+}
+
 TEST_F(SearchPanelTest, NumberFieldsAreCheckedAsTheyChange) {
     Launch();
     const struct {
@@ -193,6 +222,38 @@ TEST_F(SearchPanelTest, SearchAllListsTheMembersOfEveryGroup) {
     EXPECT_NE("Result images ( 0 files )", TextOf(gui::kResultBoxId));
     EXPECT_NE("( 0 files )", gui::TextOf(GetDlgItem(page, gui::kGroupCountId)));
     gui::SaveScreenshot(mainWindow, "search-all");
+}
+
+TEST_F(SearchPanelTest, SearchAllWithoutPicturesSaysSoAndAStopStaysACancel) {
+    std::string none = dir.MakeDir("none");
+    ASSERT_TRUE(WriteFileBytes(JoinPath(none, "notes.txt"), "no picture"));
+    const struct {
+        const char* language;
+        std::string said;
+    } cases[] = {
+        {"False", "No pictures found in " + none + "."},
+        {"True", none + " に画像が見つかりませんでした。"},
+    };
+    for (const auto& c : cases) {
+        gui::Program program;
+        // The folder field starts at the source picture's folder.
+        mainWindow = gui::StartQuenby(program, {"launch", JoinPath(none, "a.bmp"), c.language});
+        ASSERT_NE(nullptr, mainWindow);
+        panel = gui::SearchPanelOf(mainWindow);
+        ClickTab(1);
+        PressStartStop();
+        EXPECT_TRUE(WaitForStatus(c.said)) << TextOf(gui::kStatusLineId);
+        gui::SaveScreenshot(mainWindow, std::string("no-pictures-") + c.language);
+        ASSERT_TRUE(program.CloseWindowAndWait(mainWindow));
+    }
+
+    AddManyPictures(400);
+    Launch();
+    ClickTab(1);
+    PressStartStop();
+    ASSERT_TRUE(gui::WaitUntil([&] { return TextOf(gui::kStartStopId) == "Stop"; }, 10000));
+    PressStartStop();
+    EXPECT_TRUE(WaitForStatus("Cancel to execute Command .")) << TextOf(gui::kStatusLineId);
 }
 
 TEST_F(SearchPanelTest, TheWindowKeepsItsMinimumSize) {

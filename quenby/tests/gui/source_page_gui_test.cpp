@@ -170,12 +170,42 @@ TEST_F(SourcePage, ASmallPictureIsNotReduced) {
     EXPECT_EQ(50 * 20, ViewPixels(kRed));
 }
 
-TEST_F(SourcePage, AMissingSourceShowsQuestionMarksAndKeepsTheSizeText) {
+TEST_F(SourcePage, AMissingSourceShowsQuestionMarksAndNoSize) {
     Launch(dir.Child("gone.bmp"));
     EXPECT_EQ("? x ?", PageText(kPixelSizeText));
-    EXPECT_EQ("1.54MB", PageText(kFileSizeText));
+    EXPECT_EQ("", PageText(kFileSizeText));
     EXPECT_EQ("", PageText(kDateText));
     EXPECT_EQ(0, ViewPixels(kRed));
+}
+
+TEST_F(SourcePage, WithoutASourceThePageShowsNoPictureData) {
+    for (const char* language : {"False", "True"}) {
+        gui::Program program;
+        mainWindow = gui::StartQuenby(program, {"launch", "", language});
+        ASSERT_NE(nullptr, mainWindow) << language;
+        ASSERT_TRUE(gui::WaitUntil([&] { return FindView() != nullptr; }));
+        for (int id : {kPixelSizeText, kFileSizeText, kDateText}) {
+            EXPECT_EQ("", PageText(id)) << language << " " << id;
+        }
+        // Back from the other tab, the page is made anew.
+        ClickTab(1);
+        ClickTab(0);
+        ASSERT_TRUE(gui::WaitUntil([&] { return FindView() != nullptr; }));
+        EXPECT_EQ("", PageText(kPixelSizeText)) << language;
+        gui::SaveScreenshot(mainWindow, std::string("no-source-") + language);
+        ASSERT_TRUE(program.CloseWindowAndWait(mainWindow));
+    }
+}
+
+TEST_F(SourcePage, AChosenSourceThatIsGoneShowsNoSizeOfTheOneBefore) {
+    std::string path = dir.Child("source.bmp");
+    std::string picture = Plain(120, 80, kRed);
+    ASSERT_TRUE(WriteFileBytes(path, picture));
+    Launch(path);
+    ASSERT_EQ(SizeText(static_cast<uint32_t>(picture.size())), PageText(kFileSizeText));
+    ASSERT_TRUE(gui::PostDroppedFiles(FindView(), {dir.Child("gone.bmp")}, POINT{10, 10}));
+    ASSERT_TRUE(gui::WaitUntil([&] { return PageText(kPixelSizeText) == "? x ?"; }));
+    EXPECT_EQ("", PageText(kFileSizeText));
 }
 
 // Shown again after a tab switch, the picture comes from the folder's

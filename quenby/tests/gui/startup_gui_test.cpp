@@ -109,6 +109,40 @@ TEST_F(Startup, TheStoredGeometryPlacesTheWindowAndAMoveIsStored) {
     }
 }
 
+TEST_F(Startup, AStoredPlaceOffTheScreenIsBroughtBackOnIt) {
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const struct {
+        const char* what;
+        int x, y;
+    } cases[] = {
+        {"left of the screen", -3000, 100},
+        {"right of the screen", 5000, 100},
+        {"above the screen", 100, -2000},
+        {"title bar below the screen", 100, 5000},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(gui::SettingsFilePath(), "[Geometry]\r\nmainX=" + std::to_string(c.x) +
+                                                                "\r\nmainY=" + std::to_string(c.y) +
+                                                                "\r\nmainW=700\r\nmainH=610\r\n"));
+        gui::Program program;
+        gui::LaunchOptions options;
+        options.arguments = {"launch"};
+        ASSERT_TRUE(program.Start(options));
+        HWND window = program.WaitForWindow("QuenbyClass");
+        ASSERT_NE(nullptr, window) << c.what;
+        gui::WaitForIdle(window);
+        RECT rect = gui::ScreenRectOf(window);
+        EXPECT_GE(rect.left, screen.left) << c.what;
+        EXPECT_GE(rect.top, screen.top) << c.what;
+        EXPECT_LE(rect.right, screen.right) << c.what;
+        EXPECT_LE(rect.bottom, screen.bottom) << c.what;
+        EXPECT_EQ(700, rect.right - rect.left) << c.what;
+        EXPECT_EQ(610, rect.bottom - rect.top) << c.what;
+        gui::SaveScreenshot(window, std::string("placed-") + std::to_string(&c - cases));
+        ASSERT_TRUE(program.CloseWindowAndWait(window));
+    }
+}
+
 TEST_F(Startup, AWindowClosedMaximisedOpensMaximisedAndKeepsItsNormalPlace) {
     ASSERT_TRUE(WriteFileBytes(gui::SettingsFilePath(),
                                "mainMaximum=True\r\nmainX=30\r\nmainY=40\r\nmainW=680\r\nmainH=590\r\n"));
