@@ -8,13 +8,15 @@
 #
 # Each library is made once and kept in OUT/<source package>_<version>-<recipe>
 # (the recipe key changes with the library's build steps here and with the
-# toolchain file), so a second run makes nothing and needs no network; it only writes OUT/codecs.cmake, which names the libraries
-# for the build (cmake/QuenbyCodecs.cmake). Sources come through a private apt
-# configuration in OUT/apt that lists the machine's own archives as source
-# archives; the machine's apt configuration is left alone. Where the archive
-# no longer has the exact Debian revision of a native package (a security
-# update whose sources the mirror lacks), the newest revision of the same
-# upstream version is built, and OUT/codecs.cmake says so.
+# toolchain file), so a second run makes nothing and needs no network; it
+# only writes OUT/codecs.cmake, which names the libraries for the build
+# (cmake/QuenbyCodecs.cmake), and removes builds no longer named. Sources
+# come through a private apt configuration in OUT/apt that lists the
+# machine's own archives as source archives; the machine's apt configuration
+# is left alone. Where the archive no longer has the exact Debian revision of
+# a native package (a security update whose sources the mirror lacks), the
+# newest revision of the same upstream version is built, and the versions
+# OUT/codecs.cmake names say so.
 #
 # CODEC_JOBS sets the parallel jobs (default: the number of processors).
 set -euo pipefail
