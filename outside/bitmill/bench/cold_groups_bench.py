@@ -9,9 +9,11 @@ some of them. Then runs `likeness-cli groups` over it several times, each
 after deleting the signature cache, pinned to one core, and prints the best
 and median time and the peak memory of each build given, and the ratio of
 their times. With --win32 the Windows build (build/win32) takes its turns
-under Wine, in its own prefix, beside the native one.
+under Wine, in its own prefix, beside the native one; --baseline-win32 names
+the likeness-cli.exe of an earlier Windows build to compare with.
 
-usage: outside/bitmill/bench/cold_groups_bench.py [--runs N] [--baseline CLI] [--win32] [CLI]
+usage: outside/bitmill/bench/cold_groups_bench.py [--runs N] [--baseline CLI] [--win32] [--baseline-win32 CLI.exe]
+                                                   [CLI]
 (CLI defaults to build/native-release/bin/likeness-cli)
 """
 
@@ -71,6 +73,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--baseline")
     parser.add_argument("--win32", action="store_true")
+    parser.add_argument("--baseline-win32")
     parser.add_argument("cli", nargs="?", default=bench_tools.NATIVE_CLI)
     args = parser.parse_args()
     corpus = make_corpus()
@@ -80,30 +83,34 @@ def main():
         kinds[f.rsplit(".", 1)[-1]] = kinds.get(f.rsplit(".", 1)[-1], 0) + 1
     print("corpus: %d files (%s)" % (len(files), ", ".join("%d %s" % (n, k) for k, n in sorted(kinds.items()))))
     builds = ([("before", args.baseline)] if args.baseline else []) + [("now", args.cli)]
-    wine = None
+    if args.baseline_win32:
+        builds.append(("win32 before", args.baseline_win32))
     if args.win32:
         builds.append(("win32", bench_tools.WIN32_CLI))
-        wine = bench_tools.wine_environment()
+    wine = bench_tools.wine_environment() if args.win32 or args.baseline_win32 else None
     runs = {name: [] for name, _ in builds}
     # The builds take turns, so that a change of the machine's load falls on
     # both alike.
     for _ in range(args.runs):
         for name, cli in builds:
-            runs[name].append(bench(cli, corpus, wine if name == "win32" else None))
-    print("  %-8s %8s %10s %12s %10s %9s" % ("build", "best s", "median s", "processor s", "files/s", "peak MB"))
+            runs[name].append(bench(cli, corpus, wine if name.startswith("win32") else None))
+    print("  %-12s %8s %10s %12s %10s %9s" % ("build", "best s", "median s", "processor s", "files/s", "peak MB"))
     best = {}
     for name, _ in builds:
         walls = [r[0] for r in runs[name]]
         processor = min(r[1] for r in runs[name])
         best[name] = (min(walls), processor)
-        print("  %-8s %8.3f %10.3f %12.3f %10.1f %9.1f" % (name, min(walls), statistics.median(walls), processor,
+        print("  %-12s %8.3f %10.3f %12.3f %10.1f %9.1f" % (name, min(walls), statistics.median(walls), processor,
                                                           len(files) / min(walls), max(r[2] for r in runs[name])))
     if args.baseline:
         print("  now is %.2f times as fast as before (best wall time of %d cold runs each), %.2f by processor time"
               % (best["before"][0] / best["now"][0], args.runs, best["before"][1] / best["now"][1]))
-    if args.win32:
-        print("  win32 under Wine takes %.2f times as long as native (best wall time of %d cold runs each), %.2f by "
-              "processor time" % (best["win32"][0] / best["now"][0], args.runs, best["win32"][1] / best["now"][1]))
+    for name in ("win32 before", "win32"):
+        if name in best:
+            print("  %s under Wine takes %.2f times as long as native now (best wall time of %d cold runs each), "
+                  "%.2f by processor time" % (name, best[name][0] / best["now"][0], args.runs,
+                                              best[name][1] / best["now"][1]))
+    if wine:
         subprocess.run(["wineserver", "-k"], env=wine)
 
 
