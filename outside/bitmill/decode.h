@@ -35,8 +35,8 @@ constexpr uint64_t kDecodeBudgetBytes = uint64_t(256) << 20;
 // would keep the codec busy for many seconds, for a picture that is mostly
 // wanted small. A file may give kFreeDecodePixels, and more only where it
 // holds a byte for every kDecodePixelsPerFileByte of them, as pictures of
-// that size do (a padded bomb needs tens of megabytes). At the slowest
-// formats' 25 ns a pixel, the free pixels take under two seconds.
+// that size do (a padded bomb needs tens of megabytes). The free pixels
+// take three seconds in the slowest case, a 16-bit RGBA PNG.
 constexpr uint64_t kFreeDecodePixels = uint64_t(1) << 26;
 constexpr uint64_t kDecodePixelsPerFileByte = 8;
 
